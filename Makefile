@@ -1,0 +1,30 @@
+# make play: build and start the game.  make test: build and run every test.
+# Both first install what is missing on a Debian machine.
+
+PRESET := $(if $(CI),ci,default)
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps build play test asan clean
+
+all: build
+
+deps:
+	@bash tools/ensure-deps.sh
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+play: build
+	@./build/mistero
+
+test: build
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+clean:
+	rm -rf build build-asan

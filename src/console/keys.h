@@ -1,0 +1,43 @@
+// Key values as the PC keyboard reports them: a character, or 0 followed by a scan code.
+#pragma once
+
+#include <cstdint>
+
+namespace mistero {
+
+// One key press from the platform: an ordinary key's code page 437 character,
+// or an extended key's scan code.
+struct KeyPress {
+    bool extended = false;
+    std::uint8_t code = 0;
+    friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+namespace key {
+inline constexpr std::uint8_t ExtendedPrefix = 0;
+inline constexpr std::uint8_t Backspace = 8;
+inline constexpr std::uint8_t Tab = 9;
+inline constexpr std::uint8_t Enter = 13;
+inline constexpr std::uint8_t Escape = 27;
+
+// Scan codes of extended keys.
+inline constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t F10 = 68;
+inline constexpr std::uint8_t F11 = 133;
+inline constexpr std::uint8_t F12 = 134;
+inline constexpr std::uint8_t Home = 71;
+inline constexpr std::uint8_t Up = 72;
+inline constexpr std::uint8_t PageUp = 73;
+inline constexpr std::uint8_t Left = 75;
+inline constexpr std::uint8_t Right = 77;
+inline constexpr std::uint8_t End = 79;
+inline constexpr std::uint8_t Down = 80;
+inline constexpr std::uint8_t PageDown = 81;
+inline constexpr std::uint8_t Insert = 82;
+inline constexpr std::uint8_t Delete = 83;
+}  // namespace key
+
+inline constexpr KeyPress Char(std::uint8_t c) { return {false, c}; }
+inline constexpr KeyPress Extended(std::uint8_t scan) { return {true, scan}; }
+
+}  // namespace mistero

@@ -1,0 +1,24 @@
+// Wires the real platform to the game and maps the end of the game to the exit status.
+#include <cstdio>
+
+#include "console/program_exit.h"
+#include "platform/terminal_platform.h"
+#include "turns/main_program.h"
+
+int main() {
+    using namespace mistero;
+    try {
+        TerminalPlatform platform;
+        Game game(platform);
+        try {
+            PlayGame(game);
+        } catch (const ProgramExit& exit) {
+            if (exit.keepScreen) platform.Farewell(game.console.Image());
+            return exit.status;
+        }
+    } catch (const StartupError& error) {
+        std::fprintf(stderr, "mistero: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

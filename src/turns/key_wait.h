@@ -1,0 +1,17 @@
+// Waiting for a key with F1 for help, the shared key prompt, and the text cursor.
+#pragma once
+
+#include "world/game.h"
+
+namespace mistero {
+
+// Reads a key into lastKey; an extended key's scan code replaces it, and F1 shows the help.
+void WaitKeyOrHelp(Game& game);
+
+// Column 8, row 24, white "Premi un tasto per continuare.", then light grey and the wait.
+void KeyPrompt(Game& game);
+
+// Hides the cursor, or shows it as a two-line underline.
+void ShowCursor(Game& game, bool on);
+
+}  // namespace mistero

@@ -1,0 +1,76 @@
+// A platform for tests: queued keys, a virtual clock, a log of every tone.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+
+namespace mistero::testing {
+
+// Thrown when the game asks for a key that the script does not have.
+struct ScriptExhausted {};
+
+// One tone as the speaker played it; silences are the gaps between them.
+struct ToneRecord {
+    int hz = 0;
+    Millis start = 0;
+    Millis length = 0;
+    friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
+};
+
+class ScriptedPlatform : public Platform {
+public:
+    // Queues a key that is there from the given virtual time on (at once by default).
+    void Key(KeyPress press, Millis at = 0);
+    // Queues ordinary keys, one per character of code page 437 text.
+    void Type(std::string_view text, Millis at = 0);
+    void Enter() { Key(Char(13)); }
+    void F1() { Key(Extended(59)); }
+    std::size_t KeysLeft() const { return keys_.size(); }
+
+    void SetHundredthsSinceMidnight(std::int64_t t) { timeOfDay_ = t; }
+    void SetMonochrome(bool mono) { mono_ = mono; }
+
+    // Every tone sounded and ended, in order.
+    const std::vector<ToneRecord>& Tones() const { return tones_; }
+    bool Sounding() const { return sounding_; }
+    // Every pause the game slept, in order, as (start, length).
+    const std::vector<std::pair<Millis, Millis>>& Sleeps() const { return sleeps_; }
+    int PresentCount() const { return presents_; }
+    const ScreenImage& LastPresented() const { return presented_; }
+
+    void Present(const ScreenImage& screen) override;
+    bool KeyWaiting() override;
+    KeyPress ReadKey() override;
+    Millis Now() override { return now_; }
+    void SleepUntil(Millis deadline) override;
+    std::int64_t HundredthsSinceMidnight() override { return timeOfDay_ + now_ / 10; }
+    void ToneOn(int hz, Millis at) override;
+    void ToneOff(Millis at) override;
+    bool IsMonochrome() override { return mono_; }
+
+private:
+    struct QueuedKey {
+        KeyPress press;
+        Millis at;
+    };
+    void CloseStep(Millis at);
+
+    std::deque<QueuedKey> keys_;
+    Millis now_ = 0;
+    std::int64_t timeOfDay_ = 360000;  // 10:00:00.00
+    bool mono_ = false;
+    std::vector<ToneRecord> tones_;
+    bool sounding_ = false;
+    int hz_ = 0;
+    Millis stepStart_ = 0;
+    std::vector<std::pair<Millis, Millis>> sleeps_;
+    int presents_ = 0;
+    ScreenImage presented_;
+};
+
+}  // namespace mistero::testing

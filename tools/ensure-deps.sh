@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build and test, when they are missing:
+# with apt-get as root, through sudo where it exists; otherwise names them and stops.
+set -euo pipefail
+
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev tmux)
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+    for tool in c++ cmake ninja tmux; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "Please install: a C++20 compiler, cmake (3.25+), ninja, ncursesw, GoogleTest, tmux." >&2
+            exit 1
+        fi
+    done
+    exit 0
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if [ "$(id -u)" -eq 0 ]; then
+    apt-get update -qq && apt-get install -y -qq "${missing[@]}" </dev/null
+elif command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
+else
+    echo "Please install these Debian packages first: ${missing[*]}" >&2
+    exit 1
+fi
