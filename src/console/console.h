@@ -77,6 +77,11 @@ public:
     [[noreturn]] void EndProgram(int status);
 
     const ScreenImage& Image() const { return image_; }
+    struct Rect {
+        int left, top, right, bottom;
+    };
+    // The current window, absolute and inclusive.
+    Rect Window() const { return {left_, top_, right_, bottom_}; }
     int TextColor() const { return textColor_; }
     int BackgroundColor() const { return background_; }
 

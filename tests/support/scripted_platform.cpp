@@ -14,9 +14,15 @@ void ScriptedPlatform::Present(const ScreenImage& screen) {
     ++presents_;
 }
 
-bool ScriptedPlatform::KeyWaiting() { return !keys_.empty() && keys_.front().at <= now_; }
+bool ScriptedPlatform::KeyWaiting() {
+    if (onKeyRead) onKeyRead();
+    // Polling an empty script would spin for ever on the virtual clock.
+    if (keys_.empty()) throw ScriptExhausted{};
+    return keys_.front().at <= now_;
+}
 
 KeyPress ScriptedPlatform::ReadKey() {
+    if (onKeyRead) onKeyRead();
     if (keys_.empty()) throw ScriptExhausted{};
     QueuedKey k = keys_.front();
     keys_.pop_front();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@
 
 namespace mistero::testing {
 
-// Thrown when the game asks for a key that the script does not have.
+// Thrown when the game asks for a key that the script does not have, or polls the
+// keyboard when the script holds no key at all.
 struct ScriptExhausted {};
 
 // One tone as the speaker played it; silences are the gaps between them.
@@ -31,6 +33,9 @@ public:
     void Enter() { Key(Char(13)); }
     void F1() { Key(Extended(59)); }
     std::size_t KeysLeft() const { return keys_.size(); }
+    // Called at every key read or key check, before the key is taken: a place to check
+    // the game's state or to feed keys.
+    std::function<void()> onKeyRead;
 
     void SetHundredthsSinceMidnight(std::int64_t t) { timeOfDay_ = t; }
     void SetMonochrome(bool mono) { mono_ = mono; }
