@@ -1,6 +1,7 @@
 // The page frame shared by the option pages, and reading a numbered answer.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "world/game.h"
@@ -9,6 +10,21 @@ namespace mistero {
 
 // Clears the screen, writes the title on row 3 in light red and leaves light grey set.
 void OpenOptionPage(Game& game, int blanks, std::string_view title);
+
+// Blanks, the text, then a line end.
+void WriteLine(Console& c, int blanks, std::string_view text);
+
+// The texts a page offers, numbered from 1 in the order shown.
+struct OfferedList {
+    std::array<ItemText, SlotsPerRoom> texts{};
+    int count = 0;
+};
+
+// Adds a text to the list and writes its numbered line: "        3. " and the shown form.
+void OfferEntry(Console& c, OfferedList& list, std::string_view text, std::string_view shown);
+
+// "     Che cosa prendi [0..m] ?" with the given question, then a line end.
+void WriteListQuestion(Console& c, std::string_view question, int m);
 
 // Reads the answer to a numbered list at the given column of the row above the cursor,
 // until it is a whole number from 0 to m; only the first two characters count.

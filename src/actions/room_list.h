@@ -8,6 +8,9 @@
 
 namespace mistero {
 
+// Said instead of putting down a sixteenth item, by leaving or by robbing.
+inline constexpr std::string_view RoomFullText = "La stanza è piena: non puoi lasciare nulla qui.";
+
 // True when the current player's room cannot take one more item.
 bool CurrentRoomFull(const Game& game);
 // Puts an item at the end of the current room's list, in view. Callers check
@@ -16,7 +19,15 @@ void AddItemToRoom(Game& game, std::string_view text);
 // Closes the one gap (a slot with an empty name) in the current room's list.
 void CompactRoom(Game& game);
 
+// The first slot of the current room whose name is the text; 0 when there is none.
+int SlotOf(const GameState& state, std::string_view text);
+
 // keyPrefix followed by the text: "LA CHIAVE DEL BAGNO".
 std::string KeyForm(const GameState& state, std::string_view text);
+// The key form for a room key or the magic key, else the text itself.
+std::string ShownItem(const GameState& state, std::string_view text);
+// The form of the "Lasci : " line when a take or a robbery puts the old item down:
+// the key form for a room key only, so the magic key reads bare.
+std::string LeftBehindItem(const GameState& state, std::string_view text);
 
 }  // namespace mistero

@@ -1,0 +1,98 @@
+// Options 2 and 3: taking a key or a weapon in view, and putting down what is carried.
+#include "actions/take_leave.h"
+
+#include <string>
+
+#include "actions/option_page.h"
+#include "actions/room_list.h"
+#include "turns/key_wait.h"
+#include "world/catalogues.h"
+
+namespace mistero {
+namespace {
+
+bool Takeable(const GameState& s, std::string_view text) {
+    return IsRoomKeyText(text) || IsMagicKeyText(s, text) || IsWeaponText(s, text);
+}
+
+}  // namespace
+
+void TakeObject(Game& game) {
+    GameState& s = game.state;
+    Console& c = game.console;
+    OpenOptionPage(game, 23, "- Prendi un oggetto nella stanza -");
+    c.NewLine();
+    c.NewLine();
+    WriteLine(c, 2, "Puoi prendere i seguenti oggetti :");
+    c.NewLine();
+
+    const RoomId r = s.Current().room;
+    OfferedList offered;
+    for (int i = 1; i <= s.itemCount[r]; ++i) {
+        const RoomItem& slot = s.roomItems[r][i];
+        if (slot.name.Empty() || slot.visible != 1 || !Takeable(s, slot.name)) continue;
+        OfferEntry(c, offered, slot.name, ShownItem(s, slot.name));
+    }
+    if (offered.count == 0) {
+        c.NewLine();
+        WriteLine(c, 6, "Non c`è niente da prendere in questa stanza.");
+        KeyPrompt(game);
+        return;
+    }
+
+    ShowCursor(game, true);
+    c.NewLine();
+    WriteListQuestion(c, "Che cosa prendi", offered.count);
+    const int k = ReadListChoice(game, offered.count, 33);
+    ShowCursor(game, false);
+    if (k == 0) return;
+
+    const ItemText taken = offered.texts[static_cast<std::size_t>(k - 1)];
+    const ItemText old = s.Current().carried;
+    if (!old.Empty()) {
+        c.NewLine();
+        WriteLine(c, 4, "Lasci : " + LeftBehindItem(s, old));
+    }
+    s.Current().carried = taken;
+    c.NewLine();
+    if (IsMagicKeyText(s, taken)) {
+        WriteLine(c, 4, "Ok hai preso : " + KeyForm(s, taken));
+    } else {
+        WriteLine(c, 4, "Ok, hai preso : " + ShownItem(s, taken));
+    }
+    KeyPrompt(game);
+
+    // The taken item leaves first, so a swap never needs a new slot.
+    if (const int slot = SlotOf(s, taken); slot != 0) {
+        s.roomItems[r][slot] = RoomItem{};
+        CompactRoom(game);
+    }
+    if (!old.Empty()) AddItemToRoom(game, old);
+}
+
+void LeaveObject(Game& game) {
+    GameState& s = game.state;
+    Console& c = game.console;
+    OpenOptionPage(game, 23, "- Lasci un oggetto nella stanza -");
+    c.NewLine();
+    c.NewLine();
+    c.NewLine();
+    const ItemText carried = s.Current().carried;
+    if (carried.Empty()) {
+        WriteLine(c, 6, "Non hai nulla da lasciare con te !");
+        KeyPrompt(game);
+        return;
+    }
+    c.NewLine();
+    if (CurrentRoomFull(game)) {
+        WriteLine(c, 5, RoomFullText);
+        KeyPrompt(game);
+        return;
+    }
+    WriteLine(c, 5, "Lasci : " + ShownItem(s, carried));
+    KeyPrompt(game);
+    AddItemToRoom(game, carried);
+    s.Current().carried.Clear();
+}
+
+}  // namespace mistero
