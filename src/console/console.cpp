@@ -52,6 +52,7 @@ void Console::SetWindow(int x1, int y1, int x2, int y2) {
 }
 
 void Console::ScrollWindowUp() {
+    ++scrolls_;
     for (int row = top_; row < bottom_; ++row) {
         for (int col = left_; col <= right_; ++col) image_.At(col, row) = image_.At(col, row + 1);
     }
@@ -168,16 +169,19 @@ std::string Console::ReadText(std::size_t n) {
 
 std::int64_t Console::ReadNumber() {
     const int column = image_.cursorColumn;
-    const int row = image_.cursorRow;
+    int row = image_.cursorRow;
     for (;;) {
+        const int scrollsBefore = scrolls_;
         std::string line = ReadLine();
         if (auto number = ParseWholeNumber(line)) return *number;
-        // Wipe the rejected line and read again at the same place.
+        // Wipe the rejected line and read again at the same place, which the line's
+        // Enter moved up when it scrolled the window.
+        row = std::max(row - (scrolls_ - scrollsBefore), top_);
         image_.cursorColumn = column;
-        image_.cursorRow = std::min(row, bottom_);
+        image_.cursorRow = row;
         WriteBlanks(static_cast<int>(line.size()));
         image_.cursorColumn = column;
-        image_.cursorRow = std::min(row, bottom_);
+        image_.cursorRow = row;
         dirty_ = true;
     }
 }

@@ -109,6 +109,7 @@ private:
     bool scanPending_ = false;
     std::uint8_t pendingScan_ = 0;
     Millis timeline_;
+    int scrolls_ = 0;  // scrolls of the window so far, so that a line finds its start again
 };
 
 }  // namespace mistero
