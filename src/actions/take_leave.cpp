@@ -60,14 +60,15 @@ void TakeObject(Game& game) {
     } else {
         WriteLine(c, 4, "Ok, hai preso : " + ShownItem(s, taken));
     }
-    KeyPrompt(game);
 
-    // The taken item leaves first, so a swap never needs a new slot.
+    // The taken item leaves first, so a swap never needs a new slot. The room changes
+    // before the key prompt, so that no object is ever in two places while it waits.
     if (const int slot = SlotOf(s, taken); slot != 0) {
         s.roomItems[r][slot] = RoomItem{};
         CompactRoom(game);
     }
     if (!old.Empty()) AddItemToRoom(game, old);
+    KeyPrompt(game);
 }
 
 void LeaveObject(Game& game) {
@@ -90,9 +91,9 @@ void LeaveObject(Game& game) {
         return;
     }
     WriteLine(c, 5, "Lasci : " + ShownItem(s, carried));
-    KeyPrompt(game);
     AddItemToRoom(game, carried);
     s.Current().carried.Clear();
+    KeyPrompt(game);
 }
 
 }  // namespace mistero
