@@ -1,0 +1,77 @@
+// The menu of the seven options, and option 1, staying in the room.
+#include "turns/options_menu.h"
+
+#include <array>
+
+#include "accusation/accusation.h"
+#include "actions/hide_search.h"
+#include "actions/option_page.h"
+#include "actions/rob.h"
+#include "actions/take_leave.h"
+#include "console/keys.h"
+#include "help/help_pages.h"
+#include "turns/help_hint.h"
+#include "turns/key_wait.h"
+
+namespace mistero {
+namespace {
+
+struct MenuOption {
+    std::string_view text;
+    void (*run)(Game&);
+};
+
+// Key "1" is the first entry, on row 6; each option on the next row.
+constexpr std::array<MenuOption, 7> Options = {{
+    {"1.  Stai fermo.", StayPut},
+    {"2.  Prendi un oggetto.", TakeObject},
+    {"3.  Lasci un oggetto.", LeaveObject},
+    {"4.  Nascondi un oggetto.", HideObject},
+    {"5.  Cerca nella stanza.", SearchRoom},
+    {"6.  Deruba un avversario.", RobPlayer},
+    {"7.  Accusa l`assassino.", AccuseMurderer},
+}};
+
+void DrawMenu(Console& c) {
+    ClearWithHelpHint(c);
+    c.MoveCursor(1, 3);
+    c.SetTextColor(color::LightRed);
+    c.WriteBlanks(25);
+    c.WriteText("LE OPZIONI POSSIBILI SONO :");
+    c.NewLine();
+    c.SetTextColor(color::LightGrey);
+    c.NewLine();
+    c.NewLine();
+    for (const MenuOption& option : Options) WriteLine(c, 19, option.text);
+    c.NewLine();
+    c.WriteText("  Scegli l`opzione desiderata digitando il numero corrispondente");
+    c.NewLine();
+}
+
+}  // namespace
+
+void OptionsMenu(Game& game) {
+    Console& c = game.console;
+    for (;;) {
+        DrawMenu(c);
+        std::uint8_t k = c.GetKey();
+        while (k != key::ExtendedPrefix && (k < '1' || k > '7')) k = c.GetKey();
+        if (k != key::ExtendedPrefix) {
+            Options[k - '1'].run(game);
+            return;
+        }
+        // Any extended key draws the page again; F1 shows the help first.
+        game.state.lastKey = c.GetKey();
+        if (game.state.lastKey == key::F1) ShowHelp(game);
+    }
+}
+
+void StayPut(Game& game) {
+    Console& c = game.console;
+    OpenOptionPage(game, 28, "Resti fermo nella stanza.");
+    c.SetTextColor(color::Red);
+    WriteLine(c, 28, "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀");  // underlines the 25 characters above
+    KeyPrompt(game);
+}
+
+}  // namespace mistero

@@ -1,0 +1,178 @@
+// Registering secret codes and checking them at the start of a turn.
+#include "turns/codes.h"
+
+#include <string>
+#include <vector>
+
+#include "turns/banner.h"
+#include "turns_fixture.h"
+
+namespace mistero::testing {
+namespace {
+
+struct KeysCase {
+    std::string what;
+    std::vector<KeyPress> keys;
+    std::string code;    // registration: the code stored
+    int wrongTries = 0;  // check: how many times the code was refused
+};
+
+std::ostream& operator<<(std::ostream& os, const KeysCase& c) {
+    return os << c.what;
+}
+
+std::vector<KeyPress> Typed(std::string_view text) {
+    std::vector<KeyPress> keys;
+    for (char ch : text) keys.push_back(Char(static_cast<std::uint8_t>(ch)));
+    return keys;
+}
+
+std::vector<KeyPress> operator+(std::vector<KeyPress> a, const std::vector<KeyPress>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class RegistrationKeys : public ::testing::TestWithParam<KeysCase>, public GameFixture {};
+
+// One player; a key left over after the code shows that the procedure stops at once.
+TEST_P(RegistrationKeys, StoresTheFirstTwoAcceptedValuesUpperCased) {
+    const KeysCase& c = GetParam();
+    state().playerCount = 1;
+    for (const KeyPress& k : c.keys) platform.Key(k);
+    platform.Type("Z");
+    RegisterCodes(game);
+    EXPECT_EQ(state().players[1].code.View(), c.code);
+    EXPECT_EQ(platform.KeysLeft(), 1u);
+    EXPECT_TRUE(platform.Tones().empty()) << "a refused key makes no sound";
+}
+
+// The scan codes of F1 (59 ";"), Up (72 "H") and Delete (83 "S") would pass as
+// characters if an extended key were not refused whole.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RegistrationKeys,
+    ::testing::Values(
+        KeysCase{"LettersUpperCased", Typed("ab"), "AB"},
+        KeysCase{"BoundsOfTheRange", Typed("!~"), "!~"},
+        KeysCase{"DigitsAndSigns", Typed("7#"), "7#"},
+        KeysCase{"BlankAndControlKeysRefused", Typed(" \r\b\t\x1b\x7f") + Typed("q1"), "Q1"},
+        KeysCase{"CodePageCharactersRefused",
+                 std::vector<KeyPress>{Char(130), Char(138), Char(255)} + Typed("xy"), "XY"},
+        KeysCase{"ExtendedKeysRefusedWhole",
+                 std::vector<KeyPress>{Extended(key::F1), Extended(key::Up), Extended(key::Delete),
+                                       Extended(key::F10)} +
+                     Typed("k9"),
+                 "K9"}),
+    CaseName{});
+
+TEST(Registration, EveryPlayerInTurnOnHisOwnPage) {
+    GameFixture f;
+    f.state().playerCount = 2;
+    f.state().players[5].code = "QQ";
+    f.platform.Type("ab");
+    f.platform.Type("AB");  // the same code twice is allowed
+    RegisterCodes(f.game);
+
+    EXPECT_EQ(f.state().players[1].code.View(), "AB");
+    EXPECT_EQ(f.state().players[2].code.View(), "AB");
+    EXPECT_TRUE(f.state().players[5].code.Empty());
+    EXPECT_EQ(f.state().currentPlayer, 2);
+
+    // The last player's page stays on the screen.
+    EXPECT_EQ(ScreenText(f.screen()),
+              "\n\n"
+              "                           INSERIMENTO CODICI SEGRETI\n"
+              "\n"
+              "    Ora i giocatori devono inserire il loro codice di accesso grazie al\n"
+              "  quale solo loro possono giocare nel proprio turno di investigazione.\n"
+              "    Il codice è formato da 2 caratteri alfanumerici a piacere (sono esclusi\n"
+              "  i tasti Shift, Tab, Cancella, Ctrl, Alt, F1..F10) che devono essere inse-\n"
+              "  riti senza far vedere agli avversari i tasti premuti.\n"
+              "\n"
+              "    Prego giocatore numero 2 inserisci il tuo CODICE SEGRETO !" +
+                  std::string(14, '\n'));
+    EXPECT_EQ(ColorAt(f.screen(), 28, 3), color::LightRed);
+    EXPECT_EQ(ColorAt(f.screen(), 5, 5), color::LightGrey);
+    EXPECT_EQ(ColorAt(f.screen(), 3, 9), color::LightGrey);
+    EXPECT_EQ(ColorAt(f.screen(), 5, 11), color::LightGreen);
+    EXPECT_EQ(f.game.console.TextColor(), color::LightGreen);
+}
+
+class CheckKeys : public ::testing::TestWithParam<KeysCase>, public GameFixture {};
+
+// Player 2 to play, with code "AB"; player 1 holds "CD".
+TEST_P(CheckKeys, PassesOnlyOnTheCurrentPlayersCode) {
+    const KeysCase& c = GetParam();
+    SetUpPlayers(2);
+    state().players[1].code = "CD";
+    state().players[2].code = "AB";
+    state().currentPlayer = 2;
+    for (const KeyPress& k : c.keys) platform.Key(k);
+    CheckPlayerCode(game);
+
+    EXPECT_EQ(platform.KeysLeft(), 0u);
+    int refused = 0;
+    for (const ToneRecord& t : platform.Tones()) refused += t.hz == 500 ? 1 : 0;
+    EXPECT_EQ(refused, c.wrongTries);
+    EXPECT_EQ(RowTrimmed(screen(), 4), " Giocatore numero 2 inserisci il tuo codice segreto.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CheckKeys,
+    ::testing::Values(KeysCase{"UpperCase", Typed("AB"), "", 0},
+                      KeysCase{"LowerCase", Typed("ab"), "", 0},
+                      KeysCase{"WrongOrder", Typed("BA") + Typed("aB"), "", 1},
+                      KeysCase{"AnotherPlayersCode", Typed("CD") + Typed("AB"), "", 1},
+                      KeysCase{"F1CountsAsTwoValues",
+                               std::vector<KeyPress>{Extended(key::F1)} + Typed("AB"), "", 1},
+                      KeysCase{"ArrowCountsAsTwoValues",
+                               Typed("A") + std::vector<KeyPress>{Extended(key::Up)} + Typed("B") +
+                                   Typed("AB"),
+                               "", 2}),
+    CaseName{});
+
+TEST(CodeCheck, WrongCodeMessageThenPauseThenTwoTones) {
+    PeekingGame g;
+    std::string rowAtPause;
+    int colourAtPause = -1;
+    g.platform.onSleep = [&](Millis) {
+        if (colourAtPause >= 0) return;
+        rowAtPause = RowText(g.screen(), 6);
+        colourAtPause = ColorAt(g.screen(), 25, 6);
+    };
+    g.platform.Type("XY");
+    g.platform.Type("AB", 5000);
+    CheckPlayerCode(g.game);
+
+    EXPECT_EQ(rowAtPause, std::string(24, ' ') + "CODICE ERRATO RIPETERE" + std::string(34, ' '));
+    EXPECT_EQ(colourAtPause, color::White);
+    EXPECT_EQ(g.platform.Tones(), (std::vector<ToneRecord>{{500, 500, 230}, {300, 730, 230}}));
+    EXPECT_EQ(g.platform.Sleeps(),
+              (std::vector<std::pair<Millis, Millis>>{{0, 500}, {500, 230}, {730, 230}}));
+    EXPECT_FALSE(g.platform.Sounding());
+    // The second try starts on a fresh page.
+    EXPECT_EQ(RowTrimmed(g.screen(), 6), "");
+}
+
+// The prompt sets no colour: it shows in whatever the screen before left set.
+TEST(CodeCheck, PromptTakesTheColourLeftBefore) {
+    GameFixture f;
+    f.state().playerCount = 1;
+    std::vector<int> colours;
+    f.platform.Type("AB");
+    RegisterCodes(f.game);
+
+    f.platform.onKeyRead = [&] { colours.push_back(ColorAt(f.screen(), 2, 4)); };
+    f.platform.Type("XX");
+    f.platform.Type("AB");
+    CheckPlayerCode(f.game);
+    EXPECT_EQ(colours, (std::vector<int>{10, 10, 7, 7})) << "after registration, then a wrong code";
+
+    colours.clear();
+    EndOfTurnBanner(f.game);
+    f.platform.Type("AB");
+    CheckPlayerCode(f.game);
+    EXPECT_EQ(colours, (std::vector<int>{15, 15})) << "after the banner";
+}
+
+}  // namespace
+}  // namespace mistero::testing

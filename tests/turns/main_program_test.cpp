@@ -1,0 +1,38 @@
+// Start-up: title, deal and registration, then the turn loop skipping excluded players.
+#include "turns/main_program.h"
+
+#include "turns_fixture.h"
+
+namespace mistero::testing {
+namespace {
+
+// Two players register; player 1 is excluded before the loop starts, so the first
+// screen of the loop is player 2's code check, in the colour the registration left.
+TEST(PlayGame, StartsUpThenSkipsAnExcludedPlayerWithoutAScreen) {
+    GameFixture f;
+    f.platform.Type("2");
+    f.platform.Type("abcd");
+    f.platform.onKeyRead = [&] {
+        if (f.platform.KeysLeft() == 1 && f.state().currentPlayer == 2) {
+            f.state().players[1].inGame = 0;
+            f.state().players[1].room = 0;
+        }
+    };
+    f.game.console.SetBackgroundColor(5);
+    EXPECT_EQ(RunUntilEnd([&] { PlayGame(f.game); }), std::nullopt);
+
+    const GameState& s = f.state();
+    EXPECT_EQ(s.playerCount, 2);
+    EXPECT_EQ(s.players[1].code.View(), "AB");
+    EXPECT_EQ(s.players[2].code.View(), "CD");
+    EXPECT_NE(s.solution.room, 0) << "the case was dealt";
+    EXPECT_EQ(s.currentPlayer, 2);
+    EXPECT_FALSE(f.screen().cursorVisible);
+    EXPECT_EQ(ScreenText(f.screen()),
+              "\n\n\n Giocatore numero 2 inserisci il tuo codice segreto." + std::string(21, '\n'));
+    EXPECT_EQ(ColorAt(f.screen(), 2, 4), color::LightGreen);
+    EXPECT_EQ(BackgroundAt(f.screen(), 2, 4), color::Black);
+}
+
+}  // namespace
+}  // namespace mistero::testing

@@ -1,0 +1,194 @@
+// The turn screen and the listing of what is in view in the player's room.
+#include "turns/turn_screen.h"
+
+#include <string>
+#include <vector>
+
+#include "turns_fixture.h"
+
+namespace mistero::testing {
+namespace {
+
+constexpr RoomId Kitchen = 3;
+
+// Three players, player 2 to play; everyone in the kitchen, every room empty.
+struct TurnScreenTest : GameFixture {
+    TurnScreenTest() {
+        SetUpPlayers(3);
+        EmptyRooms();
+        for (int p = 1; p <= 3; ++p) state().players[p].room = Kitchen;
+        state().currentPlayer = 2;
+    }
+    void Exclude(int p) {
+        state().players[p].inGame = 0;
+        state().players[p].room = 0;
+    }
+    // The screen as it stands at the turn screen's key prompt: the menu comes after it.
+    ScreenImage AtKeyPrompt() {
+        ScreenImage shown;
+        bool taken = false;
+        platform.onKeyRead = [&] {
+            if (!taken) shown = screen();
+            taken = true;
+        };
+        platform.Type("x");
+        RunUntilEnd([&] { TurnScreen(game); });
+        platform.onKeyRead = nullptr;
+        return shown;
+    }
+};
+
+// Rows 12 to 24 only left of the plan, which belongs to the villa's map.
+TEST(TurnScreen, StatusListingAndPromptThenTheMenu) {
+    TurnScreenTest f;
+    f.state().players[2].carried = "DEL BAGNO";
+    f.Exclude(3);
+    f.PutItem(Kitchen, "LA PISTOLA");
+    f.PutItem(Kitchen, "DELLA SERRA", false);
+    f.PutItem(Kitchen, "MAGICA");
+    f.PutItem(Kitchen, "*IL DUCA");
+    f.PutItem(Kitchen, "IL CUOCO");
+    const ScreenImage s = f.AtKeyPrompt();
+
+    std::vector<std::string> left;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        left.push_back(row >= 12 && row <= 24 ? ColumnsText(s, row, 1, 42) : RowTrimmed(s, row));
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{
+                        "",
+                        std::string(71, ' ') + "F1=Aiuto",
+                        "       Giocatore numero 2 ti trovi in LA CUCINA",
+                        "",
+                        "  Hai con te : LA CHIAVE DEL BAGNO",
+                        "",
+                        "  Nella stanza vedi quanto segue :",
+                        "",
+                        "",
+                        "               LA PISTOLA",
+                        "               LA CHIAVE MAGICA",
+                        "      IL CADAVERE DI : IL DUCA",
+                        "               IL CUOCO",
+                        "",
+                        "               Il Giocatore Numero 1",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "",
+                        "       Premi un tasto per continuare.",
+                        "",
+                    }));
+    EXPECT_EQ(ColorAt(s, 72, 2), color::White);
+    EXPECT_EQ(ColorAt(s, 8, 3), color::LightRed);
+    EXPECT_EQ(ColorAt(s, 3, 5), color::LightGreen);
+    EXPECT_EQ(ColorAt(s, 3, 7), color::LightGrey);
+    EXPECT_EQ(ColorAt(s, 16, 10), color::LightGrey);
+    EXPECT_EQ(ColorAt(s, 16, 15), color::LightGrey);
+    EXPECT_EQ(ColorAt(s, 8, 24), color::White);
+    EXPECT_EQ(BackgroundAt(s, 1, 1), color::Black);
+
+    // Any key goes on to the menu.
+    EXPECT_EQ(RowTrimmed(f.screen(), 3), std::string(25, ' ') + "LE OPZIONI POSSIBILI SONO :");
+}
+
+struct CarriedCase {
+    std::string what;
+    std::string carried;
+    std::string line;
+};
+
+std::ostream& operator<<(std::ostream& os, const CarriedCase& c) {
+    return os << c.what;
+}
+
+class CarriedLine : public ::testing::TestWithParam<CarriedCase> {};
+
+TEST_P(CarriedLine, ShowsKeysInKeyFormAndWeaponsBare) {
+    TurnScreenTest f;
+    f.state().players[2].carried = GetParam().carried;
+    EXPECT_EQ(RowTrimmed(f.AtKeyPrompt(), 5), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, CarriedLine,
+    ::testing::Values(CarriedCase{"Empty", "", "  Non hai nulla con te."},
+                      CarriedCase{"MagicKey", "MAGICA", "  Hai con te : LA CHIAVE MAGICA"},
+                      CarriedCase{"RoomKey", "DEL GARAGE", "  Hai con te : LA CHIAVE DEL GARAGE"},
+                      CarriedCase{"Weapon", "LA PISTOLA", "  Hai con te : LA PISTOLA"}),
+    CaseName{});
+
+struct ListingCase {
+    std::string what;
+    std::vector<std::pair<std::string, bool>> items;  // text, in view
+    std::vector<int> excluded;
+    std::vector<std::string> rows;  // rows 8 to 25 after the listing, from row 9 on
+};
+
+std::ostream& operator<<(std::ostream& os, const ListingCase& c) {
+    return os << c.what;
+}
+
+class RoomListing : public ::testing::TestWithParam<ListingCase> {};
+
+// The listing starts on row 9 as in the turn screen, so its first line is row 10.
+TEST_P(RoomListing, ListsItemsInViewThenTheOtherPlayers) {
+    const ListingCase& c = GetParam();
+    TurnScreenTest f;
+    for (const auto& [text, visible] : c.items) f.PutItem(Kitchen, text, visible);
+    for (int p : c.excluded) f.Exclude(p);
+    f.game.console.MoveCursor(1, 9);
+    ListRoomContents(f.game);
+
+    std::vector<std::string> rows;
+    for (int row = 8; row <= ScreenRows; ++row) rows.push_back(RowTrimmed(f.screen(), row));
+    std::vector<std::string> expected = c.rows;
+    expected.resize(rows.size());
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(f.platform.Sleeps(), (std::vector<std::pair<Millis, Millis>>{{0, 100}}));
+}
+
+const std::string Blanks15(15, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, RoomListing,
+    ::testing::Values(
+        ListingCase{"AllHiddenNobodyElse",
+                    {{"LA PISTOLA", false}, {"MAGICA", false}, {"*IL DUCA", false}},
+                    {1, 3},
+                    {"", "", "", "", "       ---------- Niente di interessante."}},
+        ListingCase{
+            "EmptyRoomOtherPlayersOnly",
+            {},
+            {},
+            {"", "", "", Blanks15 + "Il Giocatore Numero 1", Blanks15 + "Il Giocatore Numero 3"}},
+        ListingCase{"ExcludedPlayerNeverListed",
+                    {{"IL BADILE", true}},
+                    {1},
+                    {"", "", Blanks15 + "IL BADILE", "", Blanks15 + "Il Giocatore Numero 3"}},
+        ListingCase{
+            "KeysAndTheBodyInTheirForms",
+            {{"DEL BAGNO", true}, {"LA CORDA", false}, {"*LA CANTANTE", true}},
+            {1, 3},
+            {"", "", Blanks15 + "LA CHIAVE DEL BAGNO", "      IL CADAVERE DI : LA CANTANTE"}}),
+    CaseName{});
+
+// Fifteen items and a player: the line ends on row 25 scroll the screen up twice.
+TEST(RoomListing, AFullRoomScrollsTheScreen) {
+    TurnScreenTest f;
+    f.Exclude(3);
+    for (int n = 1; n <= SlotsPerRoom; ++n) f.PutItem(Kitchen, f.state().nameTable[n]);
+    f.game.console.MoveCursor(1, 9);
+    ListRoomContents(f.game);
+
+    EXPECT_EQ(RowTrimmed(f.screen(), 8), Blanks15 + "IL DUCA");
+    EXPECT_EQ(RowTrimmed(f.screen(), 22), Blanks15 + "IL VELENO");
+    EXPECT_EQ(RowTrimmed(f.screen(), 23), "");
+    EXPECT_EQ(RowTrimmed(f.screen(), 24), Blanks15 + "Il Giocatore Numero 1");
+    EXPECT_EQ(RowTrimmed(f.screen(), 25), "");
+}
+
+}  // namespace
+}  // namespace mistero::testing
