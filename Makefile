@@ -28,3 +28,14 @@ asan: deps
 
 clean:
 	rm -rf build build-asan
+
+# make bench: what the real game costs, measured under a pseudo-terminal.
+.PHONY: bench deb
+bench: build
+	@bash tools/ensure-deps.sh bench
+	@/usr/bin/python3 tools/bench.py build/mistero build/tests/case_of_the_day
+
+# make deb: a Debian package of the game in build/.
+deb: build
+	@bash tools/ensure-deps.sh deb
+	@cd build && cpack -G DEB

@@ -3,12 +3,18 @@
 # with apt-get as root, through sudo where it exists; otherwise names them and stops.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev tmux)
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-dev tmux)
+# Extra groups: the benchmark freezes the clock of day and runs under Python;
+# the Debian package needs dpkg's shared-library tools.
+case "${1:-}" in
+    bench) packages+=(python3 faketime) ;;
+    deb) packages+=(dpkg-dev file) ;;
+esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
     for tool in c++ cmake ninja tmux; do
         if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "Please install: a C++20 compiler, cmake (3.25+), ninja, ncursesw, GoogleTest, tmux." >&2
+            echo "Please install: a C++20 compiler, cmake (3.25+), ninja, ncursesw, SDL2, GoogleTest, tmux." >&2
             exit 1
         fi
     done
