@@ -1,8 +1,9 @@
-// Chooses the speaker: for now the silent one; a real audio device comes later.
-#include "platform/speaker.h"
+// Chooses the speaker: the audio device through SDL, which falls silent by itself when no device
+// opens.
+#include "platform/sdl_speaker.h"
 
 namespace mistero {
 
-std::unique_ptr<Speaker> OpenSpeaker() { return MakeSilentSpeaker(); }
+std::unique_ptr<Speaker> OpenSpeaker() { return std::make_unique<SdlSpeaker>(); }
 
 }  // namespace mistero
