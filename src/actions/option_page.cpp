@@ -17,12 +17,6 @@ void OpenOptionPage(Game& game, int blanks, std::string_view title) {
     c.SetTextColor(color::LightGrey);
 }
 
-void WriteLine(Console& c, int blanks, std::string_view text) {
-    c.WriteBlanks(blanks);
-    c.WriteText(text);
-    c.NewLine();
-}
-
 void OfferEntry(Console& c, OfferedList& list, std::string_view text, std::string_view shown) {
     list.texts[static_cast<std::size_t>(list.count)] = text;
     ++list.count;

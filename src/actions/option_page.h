@@ -11,9 +11,6 @@ namespace mistero {
 // Clears the screen, writes the title on row 3 in light red and leaves light grey set.
 void OpenOptionPage(Game& game, int blanks, std::string_view title);
 
-// Blanks, the text, then a line end.
-void WriteLine(Console& c, int blanks, std::string_view text);
-
 // The texts a page offers, numbered from 1 in the order shown.
 struct OfferedList {
     std::array<ItemText, SlotsPerRoom> texts{};

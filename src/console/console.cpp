@@ -92,6 +92,12 @@ void Console::WriteNumber(std::int64_t n) { WriteText(std::to_string(n)); }
 
 void Console::WriteChar(std::uint8_t c) { Put(c); }
 
+void WriteLine(Console& c, int blanks, std::string_view text) {
+    c.WriteBlanks(blanks);
+    c.WriteText(text);
+    c.NewLine();
+}
+
 void Console::NewLine() {
     AdvanceRow();
     dirty_ = true;

@@ -112,4 +112,7 @@ private:
     int scrolls_ = 0;  // scrolls of the window so far, so that a line finds its start again
 };
 
+// A line of text after some blanks, ended by a line end.
+void WriteLine(Console& c, int blanks, std::string_view text);
+
 }  // namespace mistero

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "console/keys.h"
-#include "help/help_pages.h"
+#include "turns/help_hint.h"
+#include "turns/key_wait.h"
 #include "movement/villa_plan.h"
 
 namespace mistero {
@@ -15,24 +16,13 @@ constexpr int NoMovePauseMs = 1800;
 constexpr int ArrivalPauseMs = 2000;
 constexpr int MagicKeyPauseMs = 1500;
 
-char Upper(std::uint8_t k) {
-    const char c = static_cast<char>(k);
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Reads keys until one, in upper case, is among the accepted letters. An extended key's
 // prefix 0 is dropped like any other key, so its scan code is judged as a typed character.
 char ReadAnswer(Console& c, std::string_view accepted) {
     for (;;) {
-        const char k = Upper(c.GetKey());
+        const char k = static_cast<char>(UpperCase(c.GetKey()));
         if (k != '\0' && accepted.find(k) != std::string_view::npos) return k;
     }
-}
-
-void WriteIndented(Console& c, int blanks, std::string_view text) {
-    c.WriteBlanks(blanks);
-    c.WriteText(text);
-    c.NewLine();
 }
 
 bool Holds(const GameState& s, KeyId k) {
@@ -50,10 +40,7 @@ bool HoldsKeyOf(const GameState& s, DoorId door, RoomId from) {
 void DrawQuestion(Game& game) {
     Console& c = game.console;
     const GameState& s = game.state;
-    c.ClearScreen();
-    c.SetTextColor(color::White);
-    c.MoveCursor(72, 2);
-    c.WriteText("F1=Aiuto");
+    ClearWithHelpHint(c);
     DrawVillaMap(game);
     c.MoveCursor(1, 3);
     c.SetTextColor(color::LightGreen);
@@ -77,12 +64,11 @@ void MovementPhase(Game& game) {
     for (;;) {
         DrawQuestion(game);
         do {
-            k = static_cast<std::uint8_t>(Upper(c.GetKey()));
+            k = UpperCase(c.GetKey());
         } while (k != 'S' && k != 'N' && k != key::ExtendedPrefix);
         if (k != key::ExtendedPrefix) break;
         // Any extended key draws the screen anew; F1 shows the help first.
-        s.lastKey = c.GetKey();
-        if (s.lastKey == key::F1) ShowHelp(game);
+        ReadExtendedKeyOrHelp(game);
     }
 
     c.NewLine();
@@ -125,7 +111,7 @@ void MovePlayer(Game& game, char direction) {
             AnnounceMagicKey(game);
             s.doorOpen[door] = 1;  // the magic key never closes a door
         } else if (s.doorOpen[door] == 0) {
-            WriteIndented(c, 4, "Il passaggio ti è precluso !");
+            WriteLine(c, 4, "Il passaggio ti è precluso !");
             passes = false;
         }
         if (passes) player.room = passage->to;
@@ -141,18 +127,18 @@ void MovePlayer(Game& game, char direction) {
 char AskCloseDoor(Game& game) {
     Console& c = game.console;
     c.NewLine();
-    WriteIndented(c, 5, "La tua chiave apre la porta.");
+    WriteLine(c, 5, "La tua chiave apre la porta.");
     c.NewLine();
-    WriteIndented(c, 5, "Vuoi chiuderla dietro di te [S-N]");
+    WriteLine(c, 5, "Vuoi chiuderla dietro di te [S-N]");
     return ReadAnswer(c, "SN");
 }
 
 void AnnounceMagicKey(Game& game) {
     Console& c = game.console;
     c.NewLine();
-    WriteIndented(c, 5, "La tua chiave apre la porta.");
+    WriteLine(c, 5, "La tua chiave apre la porta.");
     c.NewLine();
-    WriteIndented(c, 5, "La porta rimane aperta.");
+    WriteLine(c, 5, "La porta rimane aperta.");
     c.DelayMs(MagicKeyPauseMs);
 }
 

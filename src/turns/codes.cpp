@@ -23,10 +23,6 @@ constexpr std::array<std::string_view, 5> RegistrationText = {
 constexpr std::array<ToneStep, 2> WrongCodeSignal = {{{500, 230}, {300, 230}}};
 
 // Only the letters a to z change.
-std::uint8_t UpperCase(std::uint8_t k) {
-    return (k >= 'a' && k <= 'z') ? static_cast<std::uint8_t>(k - 'a' + 'A') : k;
-}
-
 bool IsCodeCharacter(std::uint8_t k) {
     return k >= '!' && k <= '~';
 }

@@ -6,12 +6,14 @@
 
 namespace mistero {
 
+void ReadExtendedKeyOrHelp(Game& game) {
+    game.state.lastKey = game.console.GetKey();
+    if (game.state.lastKey == key::F1) ShowHelp(game);
+}
+
 void WaitKeyOrHelp(Game& game) {
     game.state.lastKey = game.console.GetKey();
-    if (game.state.lastKey == key::ExtendedPrefix) {
-        game.state.lastKey = game.console.GetKey();
-        if (game.state.lastKey == key::F1) ShowHelp(game);
-    }
+    if (game.state.lastKey == key::ExtendedPrefix) ReadExtendedKeyOrHelp(game);
 }
 
 void KeyPrompt(Game& game) {

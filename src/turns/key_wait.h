@@ -8,6 +8,9 @@ namespace mistero {
 // Reads a key into lastKey; an extended key's scan code replaces it, and F1 shows the help.
 void WaitKeyOrHelp(Game& game);
 
+// After an extended key's prefix: reads its scan code into lastKey; F1 shows the help.
+void ReadExtendedKeyOrHelp(Game& game);
+
 // Column 8, row 24, white "Premi un tasto per continuare.", then light grey and the wait.
 void KeyPrompt(Game& game);
 

@@ -61,8 +61,7 @@ void OptionsMenu(Game& game) {
             return;
         }
         // Any extended key draws the page again; F1 shows the help first.
-        game.state.lastKey = c.GetKey();
-        if (game.state.lastKey == key::F1) ShowHelp(game);
+        ReadExtendedKeyOrHelp(game);
     }
 }
 
