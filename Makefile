@@ -33,7 +33,7 @@ clean:
 .PHONY: bench deb
 bench: build
 	@bash tools/ensure-deps.sh bench
-	@/usr/bin/python3 tools/bench.py build/mistero build/tests/case_of_the_day
+	@python3 tools/bench.py build/mistero build/tests/case_of_the_day build/tests/libfrozen_day.so
 
 # make deb: a Debian package of the game in build/.
 deb: build

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Measures what the real game costs, running build/mistero under a pseudo-terminal.
 
-usage: bench.py path/to/mistero path/to/case_of_the_day [--runs N] [--samples N]
+usage: bench.py mistero case_of_the_day frozen_day.so [--runs N] [--samples N]
 
 Every figure is the median of several runs, with the minimum and maximum beside it.
-The clock of day is frozen (libfaketime) so that the case dealt is known and a game
+The clock of day is frozen (frozen_day.so, preloaded) so that the case dealt is known and a game
 can be won; the steady clock, which the game's timing uses, is left alone.
 """
 import argparse
@@ -19,8 +19,7 @@ import sys
 import termios
 import time
 
-FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
-FROZEN_DAY = "2026-12-22 10:00:00"
+FROZEN_DAY_LIB = None  # set from the command line
 FROZEN_HUNDREDTHS = 10 * 3600 * 100
 TICKS = os.sysconf("SC_CLK_TCK")
 MARQUEE_STEP = 0.110
@@ -31,10 +30,8 @@ class Session:
 
     def __init__(self, binary):
         env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
-                   TZ="UTC", SDL_AUDIODRIVER="dummy")
-        if os.path.exists(FAKETIME_LIB):
-            env.update(LD_PRELOAD=FAKETIME_LIB, FAKETIME=FROZEN_DAY,
-                       FAKETIME_DONT_FAKE_MONOTONIC="1")
+                   TZ="UTC")
+        env["LD_PRELOAD"] = FROZEN_DAY_LIB
         self.start = time.monotonic()
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
@@ -207,7 +204,9 @@ def victory_run(binary, case_tool, figures):
         s.wait_for(prompt)
         s.send(answer + "\r")
     t_verdict = s.wait_for("ha risolto il caso !", timeout=20)
-    t_end = s.finish()
+    # The last screen is printed again into the normal screen once the tune is over.
+    t_end = s.wait_for("ha risolto il caso !", timeout=20)
+    s.finish()
     figures["victory tune length (ms; nominal 8100)"].append((t_end - t_verdict) * 1000)
 
 
@@ -221,18 +220,18 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
     parser.add_argument("case_tool")
+    parser.add_argument("frozen_day")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--samples", type=int, default=8)
     args = parser.parse_args()
-    if not os.path.exists(FAKETIME_LIB):
-        print("libfaketime is missing (Debian package faketime): no victory run", file=sys.stderr)
+    global FROZEN_DAY_LIB
+    FROZEN_DAY_LIB = os.path.abspath(args.frozen_day)
     from collections import defaultdict
     figures = defaultdict(list)
     for run in range(args.runs):
         print(f"run {run + 1} of {args.runs} ...", file=sys.stderr)
         bench_run(args.binary, args.samples, figures)
-        if os.path.exists(FAKETIME_LIB):
-            victory_run(args.binary, args.case_tool, figures)
+        victory_run(args.binary, args.case_tool, figures)
     width = max(len(k) for k in figures)
     print(f"{'figure':<{width}}  {'median':>9} {'min':>9} {'max':>9}")
     for name, values in figures.items():

@@ -4,10 +4,10 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-dev tmux)
-# Extra groups: the benchmark freezes the clock of day and runs under Python;
+# Extra groups: the benchmark runs under Python;
 # the Debian package needs dpkg's shared-library tools.
 case "${1:-}" in
-    bench) packages+=(python3 faketime) ;;
+    bench) packages+=(python3) ;;
     deb) packages+=(dpkg-dev file) ;;
 esac
 
