@@ -4,6 +4,8 @@
 
 namespace mistero {
 
-std::unique_ptr<Speaker> OpenSpeaker() { return std::make_unique<SdlSpeaker>(); }
+std::unique_ptr<Speaker> OpenSpeaker() {
+    return std::make_unique<SdlSpeaker>();
+}
 
 }  // namespace mistero
