@@ -19,6 +19,10 @@ int main() {
     } catch (const StartupError& error) {
         std::fprintf(stderr, "mistero: %s\n", error.what());
         return 1;
+    } catch (const TerminalLost& error) {
+        // The platform is gone by now, so the terminal is restored before this is printed.
+        std::fprintf(stderr, "mistero: %s\n", error.what());
+        return 1;
     }
     return 0;
 }

@@ -14,8 +14,13 @@ struct StartupError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The terminal went away during the game (its input ended).
+struct TerminalLost : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class TerminalPlatform : public Platform {
-public:
+  public:
     // Takes over the terminal; throws StartupError when it cannot.
     TerminalPlatform();
     // Gives the terminal back exactly as it was found.
@@ -37,7 +42,7 @@ public:
     void ToneOff(Millis at) override;
     bool IsMonochrome() override;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

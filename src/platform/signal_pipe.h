@@ -1,0 +1,32 @@
+// Signals turned into bytes on a pipe, so that a wait in poll() wakes for them.
+#pragma once
+
+#include <csignal>
+#include <initializer_list>
+#include <vector>
+
+namespace mistero {
+
+// Catches the given signals for as long as it lives (one at a time in a program).
+class SignalPipe {
+  public:
+    explicit SignalPipe(std::initializer_list<int> signals);
+    // Puts the signals' previous handling back.
+    ~SignalPipe();
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
+
+    // Readable while signals wait to be taken.
+    int Fd() const { return read_; }
+    // The signals that came since the last call, in the order they came.
+    std::vector<int> Take();
+    // Lets the signal take its default action now, then catches it again (the stop of a
+    // suspend returns here when the program is continued).
+    void RaiseDefault(int signal);
+
+  private:
+    int read_ = -1;
+    std::vector<std::pair<int, struct sigaction>> previous_;
+};
+
+}  // namespace mistero

@@ -1,0 +1,69 @@
+# Shared by the end-to-end scripts: the game in its own tmux server, keys in, screen out.
+# Usage in a script: source "$(dirname "$0")/lib/session.bash" "$1"
+set -euo pipefail
+
+game=$(realpath "$1")
+socket="mistero-e2e-$$-$RANDOM"
+work=$(mktemp -d)
+
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tmx kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+screen() { tmx capture-pane -p -t game "$@"; }
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- the screen:" >&2
+    screen >&2 2>/dev/null || true
+    exit 1
+}
+
+# start_game [VAR=value ...]: the game in an 80x25 pane (COLUMNS_/ROWS_ change the size),
+# between two snapshots of the terminal's modes; its exit status lands in $work/status.
+start_game() {
+    tmx new-session -d -s game -x "${COLUMNS_:-80}" -y "${ROWS_:-25}" \
+        "trap : INT; stty -a > '$work/stty.before'; env SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} $* '$game' 2> '$work/stderr'; echo \$? > '$work/status'; stty -a > '$work/stty.after'; sleep 600"
+    tmx set-option -t game remain-on-exit on >/dev/null
+}
+
+# wait_for TEXT [SECONDS]: until the screen shows TEXT.
+wait_for() {
+    local text=$1 deadline=$((SECONDS + ${2:-15}))
+    until screen | grep -qF -- "$text"; do
+        [ $SECONDS -lt $deadline ] || fail "\"$text\" did not appear"
+        sleep 0.2
+    done
+}
+
+# keys KEY...: as tmux send-keys names them, with a little time between.
+keys() {
+    for k in "$@"; do
+        tmx send-keys -t game "$k"
+        sleep 0.3
+    done
+}
+
+# wait_exit [SECONDS]: the game's exit status, once it has ended.
+wait_exit() {
+    local deadline=$((SECONDS + ${1:-10}))
+    until [ -s "$work/status" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the game did not end"
+        sleep 0.1
+    done
+    cat "$work/status"
+}
+
+# The game's process, for signals.
+game_pid() { pgrep -P "$(tmx list-panes -t game -F '#{pane_pid}')" -x "$(basename "$game")"; }
+
+# The terminal as it was before the game: modes, cursor shown, normal screen.
+expect_terminal_restored() {
+    diff "$work/stty.before" "$work/stty.after" >&2 || fail "the terminal's modes changed"
+    [ "$(tmx display -p -t game '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
+    [ "$(tmx display -p -t game '#{alternate_on}')" = 0 ] || fail "still in the full-screen mode"
+}
