@@ -94,9 +94,10 @@ bool SdlSpeaker::Impl::TryDriver(const char* name) {
     wanted.callback = &Callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
+    // The buffer size is fixed: letting the device change it overruns SDL's own buffers
+    // with some drivers (seen with the dummy driver of SDL 2.26); SDL adapts the size itself.
     const SDL_AudioDeviceID opened =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (opened == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
