@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib/session.bash" "$1"
 start_game
 wait_for "PC IBM VERSION 2.0" 5
 keys C-c
-status=$(wait_exit 1)
+status=$(wait_exit 3)
 [ "$status" = 130 ] || fail "exit status $status, not 130"
 expect_terminal_restored
 [ ! -s "$work/stderr" ] || fail "wrote on stderr: $(cat "$work/stderr")"

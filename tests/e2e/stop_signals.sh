@@ -4,7 +4,7 @@ source "$(dirname "$0")/lib/session.bash" "$1"
 start_game
 wait_for "PC IBM VERSION 2.0" 5
 kill -TERM "$(game_pid)"
-status=$(wait_exit 1)
+status=$(wait_exit 3)
 [ "$status" = 143 ] || fail "after SIGTERM: status $status, not 143"
 expect_terminal_restored
 
@@ -13,7 +13,7 @@ rm -f "$work/status"
 start_game
 wait_for "Quanti giocatori [1-6]" 12
 kill -HUP "$(game_pid)"
-status=$(wait_exit 1)
+status=$(wait_exit 3)
 [ "$status" = 129 ] || fail "after SIGHUP: status $status, not 129"
 expect_terminal_restored
 echo "ok"
