@@ -1,6 +1,7 @@
 // Hiding items in view and searching for hidden ones, with the clock as the seed.
 #include "actions/hide_search.h"
 
+#include <ostream>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,6 +19,8 @@ struct HideCase {
     const char* answer;
     std::string roomAfter;
     std::string confirmation;
+    // Shown by its answer when a case fails.
+    friend void PrintTo(const HideCase& c, std::ostream* os) { *os << "answer " << c.answer; }
 };
 
 class HideCases : public ActionTest, public ::testing::WithParamInterface<HideCase> {};

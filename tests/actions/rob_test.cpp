@@ -1,6 +1,7 @@
 // Robbing a player in the same room: who is listed, which keys count, what changes hands.
 #include "actions/rob.h"
 
+#include <ostream>
 #include <vector>
 
 #include "action_fixture.h"
@@ -17,6 +18,8 @@ struct RobCase {
     std::string robberAfter;
     std::string victimAfter;
     std::string roomAfter;
+    // Shown by name when a case fails.
+    friend void PrintTo(const RobCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class RobCases : public ActionTest, public ::testing::WithParamInterface<RobCase> {};

@@ -1,6 +1,7 @@
 // Taking, swapping and leaving objects: the room's list, the hands and the page.
 #include "actions/take_leave.h"
 
+#include <ostream>
 #include <vector>
 
 #include "action_fixture.h"
@@ -59,6 +60,8 @@ struct TakeCase {
     std::string roomAfter;
     std::string carriedAfter;
     std::vector<ScreenLine> lines;
+    // Shown by name when a case fails.
+    friend void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class TakeCases : public ActionTest, public ::testing::WithParamInterface<TakeCase> {};
@@ -195,6 +198,8 @@ struct LeaveCase {
     ScreenLine line;
     std::string roomAfter;
     std::string carriedAfter;
+    // Shown by name when a case fails.
+    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class LeaveCases : public ActionTest, public ::testing::WithParamInterface<LeaveCase> {};

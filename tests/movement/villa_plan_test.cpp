@@ -1,6 +1,7 @@
 // The villa's doors and keys through whole movement phases, and the plan on the screen.
 #include "movement/villa_plan.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct DoorSide {
     DoorId door;
     RoomId to;
     std::string_view openers;  // KeyIds as digits
+    // Shown as room and direction when a case fails.
+    friend void PrintTo(const DoorSide& d, std::ostream* os) {
+        *os << "door " << int{d.door} << " from room " << int{d.from} << " going " << d.direction;
+    }
 };
 
 // clang-format off

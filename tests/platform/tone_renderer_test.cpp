@@ -2,6 +2,7 @@
 // the device's callbacks do, and the speaker never left sounding.
 #include "platform/tone_renderer.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +58,8 @@ struct DeviceModel {
     int burst;             // callbacks at once when it starts
     int toleranceSamples;  // of each step's length
     int totalToleranceSamples;
+    // Shown by name when a case fails.
+    friend void PrintTo(const DeviceModel& d, std::ostream* os) { *os << d.name; }
 };
 
 std::vector<double> Callbacks(const DeviceModel& model, double startMs, double endMs) {
