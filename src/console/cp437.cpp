@@ -17,6 +17,23 @@ constexpr std::array<char32_t, 128> UpperHalf = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
 
+// The other way round, by code point: every character of the upper half lies below U+25A1
+// (0: not in the set; the upper half's codes are never 0).
+constexpr char32_t HighestUpper = U'■';
+constexpr auto FromUnicode = [] {
+    std::array<std::uint8_t, HighestUpper + 1> table{};
+    for (std::size_t i = 0; i < UpperHalf.size(); ++i) {
+        table[UpperHalf[i]] = static_cast<std::uint8_t>(128 + i);
+    }
+    return table;
+}();
+static_assert([] {
+    for (char32_t u : UpperHalf) {
+        if (u > HighestUpper) return false;
+    }
+    return true;
+}());
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t c) {
@@ -27,9 +44,7 @@ char32_t Cp437ToUnicode(std::uint8_t c) {
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t u) {
     if (u >= 32 && u < 127) return static_cast<std::uint8_t>(u);
-    for (std::size_t i = 0; i < UpperHalf.size(); ++i) {
-        if (UpperHalf[i] == u) return static_cast<std::uint8_t>(128 + i);
-    }
+    if (u <= HighestUpper && FromUnicode[u] != 0) return FromUnicode[u];
     return std::nullopt;
 }
 

@@ -12,8 +12,6 @@ namespace {
 constexpr std::array<int, 8> AnsiColor = {0, 4, 2, 6, 1, 5, 3, 7};
 // A cell whose content on the terminal is not known; never equal to a real one.
 constexpr Cell Unknown{0, 0xFF};
-// The widest sideways slide of a row's text that is looked for.
-constexpr int MaxSlide = 8;
 // Unchanged cells between two changed ones that may be written again instead of moving.
 constexpr int MaxGapRewrite = 4;
 // The blinking underline of the DECSCUSR cursor shapes, like the PC's cursor.
@@ -26,16 +24,43 @@ Cell Shown(Cell c) {
     return c;
 }
 
-const std::string& Shorter(const std::string& a, const std::string& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return b.size() < a.size() ? b : a;
+// The terminal's pen for a PC attribute (a template: the pen is the writer's own type).
+template <typename Pen>
+Pen PenFor(std::uint8_t attr, int colors) {
+    const int fg = Foreground(attr), bg = Background(attr);
+    if (colors >= 16) return {AnsiColor[fg & 7] + (fg & 8), AnsiColor[bg], false, false};
+    if (colors >= 8) return {AnsiColor[fg & 7], AnsiColor[bg], fg >= 8, false};
+    return {-1, -1, fg >= 8, bg != 0};  // no colours: bright as bold, a coloured ground reversed
 }
 
 }  // namespace
 
 TerminalOutput::TerminalOutput(TerminalCaps caps, Charset charset)
-    : caps_(std::move(caps)), glyphs_(charset, caps_.smacs.empty() ? "" : caps_.acsc) {}
+    : caps_(std::move(caps)),
+      glyphs_(charset, caps_.smacs.empty() ? "" : caps_.acsc),
+      cup_(caps_.cup),
+      hpa_(caps_.hpa),
+      cuf_(caps_.cuf),
+      cub_(caps_.cub) {
+    for (int attr = 0; attr < 256; ++attr) {
+        pens_[static_cast<std::size_t>(attr)] =
+            PenFor<Pen>(static_cast<std::uint8_t>(attr), caps_.colors);
+    }
+    for (std::size_t i = 0; i < foreground_.size(); ++i) {
+        foreground_[i] = Expand(caps_.setaf, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < background_.size(); ++i) {
+        background_[i] = Expand(caps_.setab, static_cast<int>(i));
+    }
+    for (const auto& s : foreground_) shortestForeground_ = std::min(shortestForeground_, s.size());
+    for (const auto& s : background_) shortestBackground_ = std::min(shortestBackground_, s.size());
+    for (int n = 1; n <= MaxSlide; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        deleteChars_[i] = n == 1 && !caps_.dch1.empty() ? caps_.dch1 : Expand(caps_.dch, n);
+        insertChars_[i] = n == 1 && !caps_.ich1.empty() ? caps_.ich1 : Expand(caps_.ich, n);
+    }
+    showCursor_ = caps_.cnorm + Expand(caps_.ss, UnderlineCursor);
+}
 
 void TerminalOutput::Resize(int columns, int rows) {
     columns_ = columns;
@@ -65,13 +90,6 @@ std::string TerminalOutput::Leave() {
     return out;
 }
 
-TerminalOutput::Pen TerminalOutput::PenFor(std::uint8_t attr) const {
-    const int fg = Foreground(attr), bg = Background(attr);
-    if (caps_.colors >= 16) return {AnsiColor[fg & 7] + (fg & 8), AnsiColor[bg], false, false};
-    if (caps_.colors >= 8) return {AnsiColor[fg & 7], AnsiColor[bg], fg >= 8, false};
-    return {-1, -1, fg >= 8, bg != 0};  // no colours: bright as bold, a coloured ground reversed
-}
-
 void TerminalOutput::Reset(State& s, std::string& out) const {
     if (s.alternate) out += caps_.rmacs;
     out += caps_.sgr0;
@@ -81,7 +99,7 @@ void TerminalOutput::Reset(State& s, std::string& out) const {
 }
 
 void TerminalOutput::SetPen(State& s, std::uint8_t attr, bool blank, std::string& out) const {
-    Pen want = PenFor(attr);
+    Pen want = pens_[attr];
     if (blank && s.penKnown) {  // a blank shows its background only
         want.fg = s.pen.fg;
         want.bold = s.pen.bold;
@@ -92,28 +110,57 @@ void TerminalOutput::SetPen(State& s, std::uint8_t attr, bool blank, std::string
     }
     if (want.bold && !s.pen.bold) out += caps_.bold;
     if (want.reverse && !s.pen.reverse) out += caps_.rev;
-    if (want.fg >= 0 && want.fg != s.pen.fg) out += Expand(caps_.setaf, want.fg);
-    if (want.bg >= 0 && want.bg != s.pen.bg) out += Expand(caps_.setab, want.bg);
+    if (want.fg >= 0 && want.fg != s.pen.fg) out += foreground_[static_cast<std::size_t>(want.fg)];
+    if (want.bg >= 0 && want.bg != s.pen.bg) out += background_[static_cast<std::size_t>(want.bg)];
     s.pen = want;
 }
 
 void TerminalOutput::MoveTo(State& s, int row, int column, std::string& out) const {
     if (s.cursorKnown && s.row == row && s.column == column) return;
-    std::string best = Expand(caps_.cup, row - 1, column - 1);
+    // The shortest way the terminal has; of equals the first. Lengths first, bytes once.
+    enum class Way { Cup, Hpa, Cuf1, Cuf, Cub1, Cub } way = Way::Cup;
+    std::size_t best = cup_.Length(row - 1, column - 1);
+    auto consider = [&](Way w, std::size_t length) {
+        if (length != 0 && (best == 0 || length < best)) {
+            best = length;
+            way = w;
+        }
+    };
+    const int n = column - s.column;
     if (s.cursorKnown && s.row == row) {
-        best = Shorter(best, Expand(caps_.hpa, column - 1));
-        const int n = column - s.column;
+        consider(Way::Hpa, hpa_.Length(column - 1));
         if (n > 0) {
-            best = Shorter(best, n == 1 ? caps_.cuf1 : Expand(caps_.cuf, n));
+            if (n == 1) {
+                consider(Way::Cuf1, caps_.cuf1.size());
+            } else {
+                consider(Way::Cuf, cuf_.Length(n));
+            }
         } else if (!caps_.cub1.empty() && -n <= MaxGapRewrite) {
-            std::string back;
-            for (int i = 0; i < -n; ++i) back += caps_.cub1;
-            best = Shorter(best, back);
+            consider(Way::Cub1, caps_.cub1.size() * static_cast<std::size_t>(-n));
         } else {
-            best = Shorter(best, Expand(caps_.cub, -n));
+            consider(Way::Cub, cub_.Length(-n));
         }
     }
-    out += best;
+    switch (way) {
+        case Way::Cup:
+            cup_.AppendTo(out, row - 1, column - 1);
+            break;
+        case Way::Hpa:
+            hpa_.AppendTo(out, column - 1);
+            break;
+        case Way::Cuf1:
+            out += caps_.cuf1;
+            break;
+        case Way::Cuf:
+            cuf_.AppendTo(out, n);
+            break;
+        case Way::Cub1:
+            for (int i = 0; i < -n; ++i) out += caps_.cub1;
+            break;
+        case Way::Cub:
+            cub_.AppendTo(out, -n);
+            break;
+    }
     s.row = row;
     s.column = column;
     s.cursorKnown = true;
@@ -139,21 +186,44 @@ void TerminalOutput::Blanks(State& s, int row, int from, int to, std::string& ou
     for (int c = from; c <= to; ++c) Put(s, {' ', 0x00}, out);
 }
 
-std::string TerminalOutput::DeleteChars(int n) const {
-    if (n == 1 && !caps_.dch1.empty()) return caps_.dch1;
-    return Expand(caps_.dch, n);
-}
-
-std::string TerminalOutput::InsertChars(int n) const {
-    if (n == 1 && !caps_.ich1.empty()) return caps_.ich1;
-    return Expand(caps_.ich, n);
-}
-
-void TerminalOutput::Rewrite(State& s, int row, const Cell* target, Row& shown,
-                             std::string& out) const {
-    const int termRow = row + top_;
+bool TerminalOutput::Compare(const Cell* target, const Row& shown, int& first, int& last) {
+    first = 0;
+    last = -1;
     for (int c = 1; c <= ScreenColumns; ++c) {
-        const Cell want = Shown(target[c - 1]);
+        want_[c - 1] = Shown(target[c - 1]);
+        if (shown[c - 1] != want_[c - 1]) {
+            if (first == 0) first = c;
+            last = c;
+        }
+    }
+    return first != 0;
+}
+
+std::size_t TerminalOutput::LeastRewrite(int row, const Row& shown, int first, int last) const {
+    const bool skipsCorner = row + top_ == rows_ && caps_.am && !caps_.xenl;
+    std::size_t least = 0;
+    // Between two cells to write in different colours the colour is set at least once.
+    int foreground = -1, background = -1;
+    for (int c = first; c <= last; ++c) {
+        const Cell want = want_[c - 1];
+        if (shown[c - 1] == want) continue;
+        if (skipsCorner && c + left_ == columns_) continue;
+        least += glyphs_.For(want.ch).bytes.size();
+        const Pen& pen = pens_[want.attr];
+        if (background >= 0 && pen.bg != background) least += shortestBackground_;
+        background = pen.bg;
+        if (IsBlank(want.ch)) continue;
+        if (foreground >= 0 && pen.fg != foreground) least += shortestForeground_;
+        foreground = pen.fg;
+    }
+    return least;
+}
+
+void TerminalOutput::Rewrite(State& s, int row, const Cell* target, Row& shown, int first, int last,
+                             std::string& out) {
+    const int termRow = row + top_;
+    for (int c = first; c <= last; ++c) {
+        const Cell want = want_[c - 1];
         if (shown[c - 1] == want) continue;
         const int termColumn = c + left_;
         if (termRow == rows_ && termColumn == columns_ && caps_.am && !caps_.xenl) continue;
@@ -161,10 +231,12 @@ void TerminalOutput::Rewrite(State& s, int row, const Cell* target, Row& shown,
         if (s.cursorKnown && s.row == termRow && gap > 0 && gap <= MaxGapRewrite && gap < c) {
             // Writing the unchanged cells between may be cheaper than a cursor move.
             State viaGap = s;
-            std::string gapBytes;
+            std::string& gapBytes = viaGap_;
+            gapBytes.clear();
             for (int g = c - gap; g < c; ++g) Put(viaGap, target[g - 1], gapBytes);
             State viaMove = s;
-            std::string moveBytes;
+            std::string& moveBytes = viaMove_;
+            moveBytes.clear();
             MoveTo(viaMove, termRow, termColumn, moveBytes);
             SetPen(viaMove, target[c - 1].attr, IsBlank(target[c - 1].ch), moveBytes);
             SetPen(viaGap, target[c - 1].attr, IsBlank(target[c - 1].ch), gapBytes);
@@ -181,21 +253,16 @@ void TerminalOutput::Rewrite(State& s, int row, const Cell* target, Row& shown,
 
 void TerminalOutput::UpdateRow(int row, const Cell* target, std::string& out) {
     Row& shown = shown_[row - 1];
-    int first = 0, last = -1;  // the changed span, 1-based
-    for (int c = 1; c <= ScreenColumns; ++c) {
-        if (shown[c - 1] != Shown(target[c - 1])) {
-            if (first == 0) first = c;
-            last = c;
-        }
-    }
-    if (first == 0) return;
+    int first = 0, last = -1;  // the changed span, 1-based; outside it the cells are in place
+    if (!Compare(target, shown, first, last)) return;
 
     State bestState = state_;
     Row bestRow = shown;
-    std::string best;
-    Rewrite(bestState, row, target, bestRow, best);
+    std::string& best = best_;
+    best.clear();
+    Rewrite(bestState, row, target, bestRow, first, last, best);
 
-    const bool canSlide = !DeleteChars(1).empty() && !InsertChars(1).empty();
+    const bool canSlide = !deleteChars_[1].empty() && !insertChars_[1].empty();
     const int termRow = row + top_;
     for (int k = 1; canSlide && k <= std::min(MaxSlide, last - first); ++k) {
         for (const bool leftward : {true, false}) {
@@ -203,23 +270,25 @@ void TerminalOutput::UpdateRow(int row, const Cell* target, std::string& out) {
             // span's text slides by k and everything right of it comes back in place.
             State s = state_;
             Row slid = shown;
-            std::string bytes;
+            std::string& bytes = trial_;
+            bytes.clear();
             const int deleteAt = leftward ? first : last - k + 1;
             const int insertAt = leftward ? last - k + 1 : first;
             MoveTo(s, termRow, deleteAt + left_, bytes);
-            bytes += DeleteChars(k);
+            bytes += deleteChars_[static_cast<std::size_t>(k)];
             MoveTo(s, termRow, insertAt + left_, bytes);
-            bytes += InsertChars(k);
+            bytes += insertChars_[static_cast<std::size_t>(k)];
             if (leftward) {
                 for (int c = first; c <= last - k; ++c) slid[c - 1] = shown[c - 1 + k];
             } else {
                 for (int c = last; c >= first + k; --c) slid[c - 1] = shown[c - 1 - k];
             }
             for (int c = insertAt; c < insertAt + k; ++c) slid[c - 1] = Unknown;
-            if (bytes.size() >= best.size()) continue;
-            Rewrite(s, row, target, slid, bytes);
+            // Only a way that can come out shorter is composed.
+            if (bytes.size() + LeastRewrite(row, slid, first, last) >= best.size()) continue;
+            Rewrite(s, row, target, slid, first, last, bytes);
             if (bytes.size() < best.size()) {
-                best = std::move(bytes);
+                std::swap(best_, trial_);
                 bestState = s;
                 bestRow = slid;
             }
@@ -263,7 +332,7 @@ std::string TerminalOutput::Frame(const ScreenImage& screen) {
     }
     if (screen.cursorVisible) {
         if (cursorShown_ != 1) {
-            out += caps_.cnorm + Expand(caps_.ss, UnderlineCursor);
+            out += showCursor_;
             cursorShown_ = 1;
         }
         MoveTo(state_, std::clamp(screen.cursorRow, 1, ScreenRows) + top_,
