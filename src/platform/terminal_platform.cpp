@@ -218,13 +218,14 @@ void TerminalPlatform::Impl::ExpireEscape() {
 }
 
 void TerminalPlatform::Impl::ArmTimer(std::optional<Millis> at) {
-    itimerspec spec{};
+    itimerspec deadline{};
     if (at) {
-        spec.it_value.tv_sec = static_cast<time_t>(*at / 1000);
-        spec.it_value.tv_nsec = static_cast<long>(*at % 1000) * 1000000L;
-        if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) spec.it_value.tv_nsec = 1;
+        deadline.it_value.tv_sec = static_cast<time_t>(*at / 1000);
+        deadline.it_value.tv_nsec = static_cast<long>(*at % 1000) * 1000000L;
+        if (deadline.it_value.tv_sec == 0 && deadline.it_value.tv_nsec == 0)
+            deadline.it_value.tv_nsec = 1;
     }
-    timerfd_settime(timer, TFD_TIMER_ABSTIME, &spec, nullptr);
+    timerfd_settime(timer, TFD_TIMER_ABSTIME, &deadline, nullptr);
 }
 
 void TerminalPlatform::Impl::Wait(std::optional<Millis> deadline, bool forKey) {

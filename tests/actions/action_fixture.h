@@ -25,12 +25,12 @@ struct ActionTest : ::testing::Test, GameFixture {
     }
 
     // Fills a room from "IL DUCA|~LA PISTOLA": items in slot order, "~" marks a hidden one.
-    void FillRoom(RoomId room, std::string_view spec) {
+    void FillRoom(RoomId room, std::string_view layout) {
         std::size_t start = 0;
-        while (start < spec.size()) {
-            std::size_t end = spec.find('|', start);
-            if (end == std::string_view::npos) end = spec.size();
-            std::string_view item = spec.substr(start, end - start);
+        while (start < layout.size()) {
+            std::size_t end = layout.find('|', start);
+            if (end == std::string_view::npos) end = layout.size();
+            std::string_view item = layout.substr(start, end - start);
             const bool hidden = item.front() == '~';
             PutItem(room, hidden ? item.substr(1) : item, !hidden);
             start = end + 1;
