@@ -11,17 +11,10 @@
 #include <vector>
 
 #include "platform/terminal_output.h"
+#include "terminfo_fixture.h"
 
 namespace mistero {
 namespace {
-
-TerminalCaps CapsOf(const std::string& term) {
-    const int fd = open("/dev/null", O_WRONLY);
-    Terminfo info = ReadTerminfo(term, fd);
-    close(fd);
-    EXPECT_EQ(info.error, "") << term;
-    return info.caps;
-}
 
 // Every parameter pair up to a large terminal's size, against terminfo's own expansion.
 void ExpectExpandsAsTerminfo(const std::string& capability, bool plain, const std::string& what) {

@@ -11,20 +11,13 @@
 
 #include "console/cp437.h"
 #include "vt_screen.h"
+#include "terminfo_fixture.h"
 
 namespace mistero {
 namespace {
 
 // PC colours 0..15 as the terminal numbers them.
 constexpr int AnsiOf[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
-TerminalCaps CapsOf(const std::string& term) {
-    const int fd = open("/dev/null", O_WRONLY);
-    Terminfo info = ReadTerminfo(term, fd);
-    close(fd);
-    EXPECT_EQ(info.error, "") << term;
-    return info.caps;
-}
 
 struct Setup {
     std::string term;
