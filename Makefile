@@ -4,7 +4,7 @@
 PRESET := $(if $(CI),ci,default)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test asan clean
+.PHONY: all deps build play test asan clang clean
 
 all: build
 
@@ -26,8 +26,15 @@ asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# The same code built with Clang, warnings as errors; its unit and game tests.
+clang: deps
+	@bash tools/ensure-deps.sh clang
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang -j $(JOBS)
+	@ctest --preset clang -j $(JOBS)
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-clang
 
 # make bench: what the real game costs, measured under a pseudo-terminal.
 .PHONY: bench deb

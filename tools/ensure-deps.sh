@@ -9,6 +9,7 @@ packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-d
 case "${1:-}" in
     bench) packages+=(python3) ;;
     deb) packages+=(dpkg-dev file) ;;
+    clang) packages+=(clang) ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
