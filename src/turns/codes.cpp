@@ -22,10 +22,8 @@ constexpr std::array<std::string_view, 5> RegistrationText = {
 // Sounded after a wrong code.
 constexpr std::array<ToneStep, 2> WrongCodeSignal = {{{500, 230}, {300, 230}}};
 
-// Only the letters a to z change.
-bool IsCodeCharacter(std::uint8_t k) {
-    return k >= '!' && k <= '~';
-}
+// A code is made of the printable characters "!" to "~", after upper-casing.
+bool IsCodeCharacter(std::uint8_t k) { return k >= '!' && k <= '~'; }
 
 void ShowRegistrationPage(Game& game) {
     Console& c = game.console;
