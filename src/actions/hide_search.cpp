@@ -26,13 +26,9 @@ void HideObject(Game& game) {
     c.NewLine();
 
     const RoomId r = s.Current().room;
-    OfferedList offered;
-    for (int i = 1; i <= s.itemCount[r]; ++i) {
-        const RoomItem& slot = s.roomItems[r][i];
-        if (slot.name.Empty() || slot.visible != 1) continue;
-        // The body keeps its stored "*" here.
-        OfferEntry(c, offered, slot.name, ShownItem(s, slot.name));
-    }
+    // Any kind may be hidden; the body keeps its stored "*" here.
+    const OfferedList offered =
+        OfferItemsInView(game, [](const GameState&, std::string_view) { return true; });
     if (offered.count == 0) {
         c.NewLine();
         WriteLine(c, 6, "Non c`è niente da nascondere in questa stanza.");

@@ -1,6 +1,7 @@
 // The page frame of the option pages and the reading of a numbered answer.
 #include "actions/option_page.h"
 
+#include "actions/room_list.h"
 #include "console/whole_number.h"
 
 namespace mistero {
@@ -17,14 +18,23 @@ void OpenOptionPage(Game& game, int blanks, std::string_view title) {
     c.SetTextColor(color::LightGrey);
 }
 
-void OfferEntry(Console& c, OfferedList& list, std::string_view text, std::string_view shown) {
-    list.texts[static_cast<std::size_t>(list.count)] = text;
-    ++list.count;
-    c.WriteBlanks(8);
-    c.WriteNumber(list.count);
-    c.WriteText(". ");
-    c.WriteText(shown);
-    c.NewLine();
+OfferedList OfferItemsInView(Game& game, bool (*accepts)(const GameState&, std::string_view)) {
+    const GameState& s = game.state;
+    Console& c = game.console;
+    const RoomId r = s.Current().room;
+    OfferedList list;
+    for (int i = 1; i <= s.itemCount[r]; ++i) {
+        const RoomItem& slot = s.roomItems[r][i];
+        if (slot.name.Empty() || slot.visible != 1 || !accepts(s, slot.name)) continue;
+        list.texts[static_cast<std::size_t>(list.count)] = slot.name;
+        ++list.count;
+        c.WriteBlanks(8);
+        c.WriteNumber(list.count);
+        c.WriteText(". ");
+        c.WriteText(ShownItem(s, slot.name));
+        c.NewLine();
+    }
+    return list;
 }
 
 void WriteListQuestion(Console& c, std::string_view question, int m) {

@@ -17,8 +17,9 @@ struct OfferedList {
     int count = 0;
 };
 
-// Adds a text to the list and writes its numbered line: "        3. " and the shown form.
-void OfferEntry(Console& c, OfferedList& list, std::string_view text, std::string_view shown);
+// Walks the current room's items in view in slot order and offers those the test accepts,
+// each on its numbered line ("        3. " and its shown form); returns what was offered.
+OfferedList OfferItemsInView(Game& game, bool (*accepts)(const GameState&, std::string_view));
 
 // "     Che cosa prendi [0..m] ?" with the given question, then a line end.
 void WriteListQuestion(Console& c, std::string_view question, int m);

@@ -27,12 +27,7 @@ void TakeObject(Game& game) {
     c.NewLine();
 
     const RoomId r = s.Current().room;
-    OfferedList offered;
-    for (int i = 1; i <= s.itemCount[r]; ++i) {
-        const RoomItem& slot = s.roomItems[r][i];
-        if (slot.name.Empty() || slot.visible != 1 || !Takeable(s, slot.name)) continue;
-        OfferEntry(c, offered, slot.name, ShownItem(s, slot.name));
-    }
+    const OfferedList offered = OfferItemsInView(game, Takeable);
     if (offered.count == 0) {
         c.NewLine();
         WriteLine(c, 6, "Non c`è niente da prendere in questa stanza.");
