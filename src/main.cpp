@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "console/program_exit.h"
-#include "platform/terminal_platform.h"
+#include "platform/terminal/terminal_platform.h"
 #include "turns/main_program.h"
 
 int main() {

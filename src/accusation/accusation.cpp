@@ -8,7 +8,8 @@
 
 #include "accusation/verdict_tunes.h"
 #include "console/tune.h"
-#include "turns/key_wait.h"
+#include "ui/key_wait.h"
+#include "ui/page_frame.h"
 
 namespace mistero {
 namespace {
@@ -44,14 +45,8 @@ constexpr std::array<Question, 4> Questions = {{
 // Draws the question's screen and reads its answer behind the prompt.
 std::int64_t Ask(Game& game, const Question& q) {
     Console& c = game.console;
-    c.ClearScreen();
-    c.NewLine();
-    c.NewLine();
-    c.SetTextColor(color::LightRed);
-    c.WriteBlanks(28);
-    c.WriteText("- Accusi l`assassino -");
+    OpenOptionPage(c, 28, "- Accusi l`assassino -");
     c.SetTextColor(color::White);
-    c.NewLine();
     c.NewLine();
     c.NewLine();
     c.WriteText(q.heading);

@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "actions/option_page.h"
 #include "actions/room_list.h"
-#include "turns/key_wait.h"
+#include "ui/list_question.h"
+#include "ui/page_frame.h"
+#include "ui/key_wait.h"
+#include "world/item_forms.h"
 #include "world/catalogues.h"
 
 namespace mistero {
@@ -19,7 +21,7 @@ constexpr int FoundAbove = 55;
 void HideObject(Game& game) {
     GameState& s = game.state;
     Console& c = game.console;
-    OpenOptionPage(game, 21, "- Nascondi un oggetto nella stanza -");
+    OpenOptionPage(game.console, 21, "- Nascondi un oggetto nella stanza -");
     c.NewLine();
     c.NewLine();
     WriteLine(c, 2, "Puoi nascondere i seguenti oggetti :");
@@ -53,7 +55,7 @@ void HideObject(Game& game) {
 void SearchRoom(Game& game) {
     GameState& s = game.state;
     Console& c = game.console;
-    OpenOptionPage(game, 27, "- Cerchi nella stanza -");
+    OpenOptionPage(game.console, 27, "- Cerchi nella stanza -");
     c.NewLine();
     c.NewLine();
     c.NewLine();

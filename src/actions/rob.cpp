@@ -5,16 +5,18 @@
 #include <cstdint>
 #include <string>
 
-#include "actions/option_page.h"
 #include "actions/room_list.h"
-#include "turns/key_wait.h"
+#include "ui/list_question.h"
+#include "ui/page_frame.h"
+#include "ui/key_wait.h"
+#include "world/item_forms.h"
 
 namespace mistero {
 
 void RobPlayer(Game& game) {
     GameState& s = game.state;
     Console& c = game.console;
-    OpenOptionPage(game, 27, "- Derubi un avversario -");
+    OpenOptionPage(game.console, 27, "- Derubi un avversario -");
     c.NewLine();
     c.NewLine();
     WriteLine(c, 0, "    Nella stanza ci sono i seguenti giocatori :");

@@ -1,8 +1,6 @@
 // A room's list of items: adding at the end, closing the gap of a taken item.
 #include "actions/room_list.h"
 
-#include "world/catalogues.h"
-
 namespace mistero {
 namespace {
 
@@ -44,21 +42,6 @@ int SlotOf(const GameState& state, std::string_view text) {
         if (state.roomItems[r][i].name == text) return i;
     }
     return 0;
-}
-
-std::string KeyForm(const GameState& state, std::string_view text) {
-    std::string out(state.keyPrefix.View());
-    out += text;
-    return out;
-}
-
-std::string ShownItem(const GameState& state, std::string_view text) {
-    if (IsRoomKeyText(text) || IsMagicKeyText(state, text)) return KeyForm(state, text);
-    return std::string(text);
-}
-
-std::string LeftBehindItem(const GameState& state, std::string_view text) {
-    return IsRoomKeyText(text) ? KeyForm(state, text) : std::string(text);
 }
 
 }  // namespace mistero

@@ -1,7 +1,6 @@
 // A room's list of items: packed from slot 1, in order of arrival, at most 15.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "world/game.h"
@@ -21,13 +20,5 @@ void CompactRoom(Game& game);
 
 // The first slot of the current room whose name is the text; 0 when there is none.
 int SlotOf(const GameState& state, std::string_view text);
-
-// keyPrefix followed by the text: "LA CHIAVE DEL BAGNO".
-std::string KeyForm(const GameState& state, std::string_view text);
-// The key form for a room key or the magic key, else the text itself.
-std::string ShownItem(const GameState& state, std::string_view text);
-// The form of the "Lasci : " line when a take or a robbery puts the old item down:
-// the key form for a room key only, so the magic key reads bare.
-std::string LeftBehindItem(const GameState& state, std::string_view text);
 
 }  // namespace mistero

@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "actions/option_page.h"
 #include "actions/room_list.h"
-#include "turns/key_wait.h"
+#include "ui/list_question.h"
+#include "ui/page_frame.h"
+#include "ui/key_wait.h"
+#include "world/item_forms.h"
 #include "world/catalogues.h"
 
 namespace mistero {
@@ -20,7 +22,7 @@ bool Takeable(const GameState& s, std::string_view text) {
 void TakeObject(Game& game) {
     GameState& s = game.state;
     Console& c = game.console;
-    OpenOptionPage(game, 23, "- Prendi un oggetto nella stanza -");
+    OpenOptionPage(game.console, 23, "- Prendi un oggetto nella stanza -");
     c.NewLine();
     c.NewLine();
     WriteLine(c, 2, "Puoi prendere i seguenti oggetti :");
@@ -69,7 +71,7 @@ void TakeObject(Game& game) {
 void LeaveObject(Game& game) {
     GameState& s = game.state;
     Console& c = game.console;
-    OpenOptionPage(game, 23, "- Lasci un oggetto nella stanza -");
+    OpenOptionPage(game.console, 23, "- Lasci un oggetto nella stanza -");
     c.NewLine();
     c.NewLine();
     c.NewLine();

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "console/keys.h"
-#include "turns/help_hint.h"
-#include "turns/key_wait.h"
+#include "ui/page_frame.h"
+#include "ui/key_wait.h"
 #include "movement/villa_plan.h"
 
 namespace mistero {

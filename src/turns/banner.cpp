@@ -1,7 +1,7 @@
 // The end-of-turn banner: a double-line box with the player's number, then the jingle.
 #include "turns/banner.h"
 
-#include "turns/text_box.h"
+#include "ui/text_box.h"
 
 namespace mistero {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "actions/option_page.h"
+#include "ui/page_frame.h"
 #include "console/keys.h"
 #include "console/tune.h"
 
@@ -27,7 +27,7 @@ bool IsCodeCharacter(std::uint8_t k) { return k >= '!' && k <= '~'; }
 
 void ShowRegistrationPage(Game& game) {
     Console& c = game.console;
-    OpenOptionPage(game, 27, "INSERIMENTO CODICI SEGRETI");
+    OpenOptionPage(game.console, 27, "INSERIMENTO CODICI SEGRETI");
     c.NewLine();
     for (std::string_view line : RegistrationText) WriteLine(c, 0, line);
     c.NewLine();

@@ -4,7 +4,7 @@
 #include "movement/movement_phase.h"
 #include "turns/banner.h"
 #include "turns/codes.h"
-#include "turns/key_wait.h"
+#include "ui/key_wait.h"
 #include "turns/title_screen.h"
 #include "turns/turn_screen.h"
 #include "world/catalogues.h"

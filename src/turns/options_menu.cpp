@@ -5,13 +5,12 @@
 
 #include "accusation/accusation.h"
 #include "actions/hide_search.h"
-#include "actions/option_page.h"
 #include "actions/rob.h"
 #include "actions/take_leave.h"
 #include "console/keys.h"
 #include "help/help_pages.h"
-#include "turns/help_hint.h"
-#include "turns/key_wait.h"
+#include "ui/page_frame.h"
+#include "ui/key_wait.h"
 
 namespace mistero {
 namespace {
@@ -67,7 +66,7 @@ void OptionsMenu(Game& game) {
 
 void StayPut(Game& game) {
     Console& c = game.console;
-    OpenOptionPage(game, 28, "Resti fermo nella stanza.");
+    OpenOptionPage(game.console, 28, "Resti fermo nella stanza.");
     c.SetTextColor(color::Red);
     WriteLine(c, 28, "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀");  // underlines the 25 characters above
     KeyPrompt(game);

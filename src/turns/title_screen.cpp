@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "actions/option_page.h"
-#include "turns/text_box.h"
+#include "ui/text_box.h"
 
 namespace mistero {
 namespace {

@@ -3,13 +3,12 @@
 
 #include <string>
 
-#include "actions/option_page.h"
-#include "actions/room_list.h"
 #include "movement/villa_plan.h"
-#include "turns/help_hint.h"
-#include "turns/key_wait.h"
+#include "ui/page_frame.h"
+#include "ui/key_wait.h"
 #include "turns/options_menu.h"
 #include "world/catalogues.h"
+#include "world/item_forms.h"
 
 namespace mistero {
 

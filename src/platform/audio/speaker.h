@@ -1,0 +1,25 @@
+// The speaker behind the platform: tone changes placed on the steady clock's timeline.
+#pragma once
+
+#include <memory>
+
+#include "console/platform.h"
+
+namespace mistero {
+
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    // The tone hz sounds from the given moment of the steady clock on.
+    virtual void ToneOn(int hz, Millis at) = 0;
+    // Silence from the given moment on.
+    virtual void ToneOff(Millis at) = 0;
+    // Stops any sound at once (suspend, the end of the program, a break).
+    virtual void Hush() = 0;
+};
+
+// The best speaker this machine offers: a real audio device when one opens,
+// otherwise a silent one.
+std::unique_ptr<Speaker> OpenSpeaker();
+
+}  // namespace mistero

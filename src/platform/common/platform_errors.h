@@ -1,0 +1,19 @@
+// The failures that end the program before or outside the game: every platform throws these.
+#pragma once
+
+#include <stdexcept>
+
+namespace mistero {
+
+// The display cannot host the game (no terminal, an unknown terminal type, a system call
+// that the game needs to wait, to end or to restore the display failed at start-up).
+struct StartupError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The display went away during the game (its input ended).
+struct TerminalLost : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace mistero

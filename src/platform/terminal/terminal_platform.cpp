@@ -1,0 +1,323 @@
+// The real platform: raw terminal modes, waits in poll() on the keyboard, the signals and
+// a deadline timer, the screen through the output writer, the speaker behind it all.
+#include "platform/terminal/terminal_platform.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/timerfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "console/program_exit.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/common/signal_pipe.h"
+#include "platform/terminal/size_notice.h"
+#include "platform/audio/speaker.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_output.h"
+
+namespace mistero {
+namespace {
+
+constexpr int In = STDIN_FILENO;
+constexpr int Out = STDOUT_FILENO;
+
+// The steady clock, which is also the speaker's: CLOCK_MONOTONIC in milliseconds.
+Millis TerminalNow() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<Millis>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+Charset LocaleCharset() {
+    const std::string_view codeset = nl_langinfo(CODESET);
+    if (codeset == "UTF-8") return Charset::Utf8;
+    if (codeset == "ISO-8859-1" || codeset == "ISO-8859-15") return Charset::Latin1;
+    return Charset::Ascii;
+}
+
+TerminalCaps ReadTerminalType(std::vector<KeySequence>& keys) {
+    const char* term = std::getenv("TERM");
+    Terminfo info = ReadTerminfo(term != nullptr ? term : "", Out);
+    if (!info.error.empty()) throw StartupError(info.error);
+    keys = std::move(info.keys);
+    return std::move(info.caps);
+}
+
+termios RawMode(termios mode) {
+    // Keys one by one, no echo; the break, suspend and quit keys still raise their signals.
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+}  // namespace
+
+struct TerminalPlatform::Impl {
+    Impl();
+    ~Impl() { Restore(); }
+
+    void Write(std::string_view bytes);
+    void Enter();
+    void Leave();
+    void Restore();
+    void Redraw();
+    void Suspend();
+    void HandleSignals();
+    void ReadInput();
+    void TakeInputs(std::vector<KeyInput>& inputs);
+    void ExpireEscape();
+    void Wait(std::optional<Millis> deadline, bool forKey);
+    void ArmTimer(std::optional<Millis> at);
+
+    std::vector<KeySequence> keySequences;
+    TerminalCaps caps = ReadTerminalType(keySequences);
+    Charset charset = LocaleCharset();
+    termios shellMode{};
+    TerminalOutput output{caps, charset};
+    KeyDecoder decoder{charset == Charset::Utf8, keySequences};
+    std::unique_ptr<Speaker> speaker;
+    std::optional<SignalPipe> signals;
+    int timer = -1;
+    std::deque<KeyPress> keys;
+    Millis lastByteAt = 0;
+    ScreenImage screen;
+    bool haveScreen = false;
+    bool tooSmall = false;
+    bool raw = false;         // the terminal is in the game's modes
+    bool fullScreen = false;  // the full-screen mode is on
+    bool skipContinue = false;
+};
+
+TerminalPlatform::Impl::Impl() {
+    if (tcgetattr(In, &shellMode) != 0) throw StartupError("cannot read the terminal's modes");
+    speaker = OpenSpeaker();
+    signal(SIGPIPE, SIG_IGN);
+    signals.emplace(
+        std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT});
+    timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    Enter();
+}
+
+void TerminalPlatform::Impl::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(Out, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;  // the terminal is gone; nothing more can be shown
+        }
+    }
+}
+
+void TerminalPlatform::Impl::Enter() {
+    const termios mode = RawMode(shellMode);
+    tcsetattr(In, TCSADRAIN, &mode);
+    raw = true;
+    Write(output.Enter());
+    fullScreen = true;
+    Redraw();
+}
+
+void TerminalPlatform::Impl::Leave() {
+    if (fullScreen) Write(output.Leave());
+    fullScreen = false;
+    if (raw) tcsetattr(In, TCSADRAIN, &shellMode);
+    raw = false;
+}
+
+void TerminalPlatform::Impl::Restore() {
+    if (speaker) speaker->Hush();
+    Leave();
+    signals.reset();
+    if (timer >= 0) close(timer);
+    timer = -1;
+}
+
+void TerminalPlatform::Impl::Redraw() {
+    winsize size{};
+    if (ioctl(Out, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        size.ws_col = ScreenColumns;
+        size.ws_row = ScreenRows;
+    }
+    output.Resize(size.ws_col, size.ws_row);
+    tooSmall = !FitsTheGame(size.ws_col, size.ws_row);
+    if (tooSmall) {
+        Write(output.Notice(SizeNotice(size.ws_col, size.ws_row)));
+    } else if (haveScreen) {
+        Write(output.Frame(screen));
+    }
+}
+
+void TerminalPlatform::Impl::Suspend() {
+    speaker->Hush();
+    Leave();
+    signals->RaiseDefault(SIGTSTP);
+    // Continued: the shell may have changed the modes meanwhile, and they are its now.
+    tcgetattr(In, &shellMode);
+    skipContinue = true;
+    Enter();
+}
+
+void TerminalPlatform::Impl::HandleSignals() {
+    const std::vector<int> taken = signals->Take();
+    for (int s : taken) {
+        if (s == SIGINT) throw ProgramExit{BreakStatus, false};
+        if (s == SIGTERM || s == SIGHUP || s == SIGQUIT) throw ProgramExit{128 + s, false};
+    }
+    for (int s : taken) {
+        if (s == SIGTSTP) {
+            Suspend();
+        } else if (s == SIGCONT && !skipContinue) {
+            Enter();  // stopped by another hand: the modes and the screen may be lost
+        } else if (s == SIGWINCH) {
+            Redraw();
+        }
+        if (s == SIGCONT) skipContinue = false;
+    }
+}
+
+void TerminalPlatform::Impl::TakeInputs(std::vector<KeyInput>& inputs) {
+    for (const KeyInput& input : inputs) {
+        if (input.kind == KeyInput::Kind::Break) throw ProgramExit{BreakStatus, false};
+        if (!tooSmall) keys.push_back(input.key);  // no key reaches the game unseen
+    }
+    inputs.clear();
+}
+
+void TerminalPlatform::Impl::ReadInput() {
+    unsigned char bytes[256];
+    const ssize_t n = read(In, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) throw TerminalLost("the terminal's input has ended");
+    std::vector<KeyInput> inputs;
+    for (ssize_t i = 0; i < n; ++i) decoder.Feed(bytes[i], inputs);
+    lastByteAt = TerminalNow();
+    TakeInputs(inputs);
+}
+
+void TerminalPlatform::Impl::ExpireEscape() {
+    if (!decoder.Pending() || TerminalNow() < lastByteAt + KeyDecoder::EscapeWaitMs) return;
+    std::vector<KeyInput> inputs;
+    decoder.Expire(inputs);
+    TakeInputs(inputs);
+}
+
+void TerminalPlatform::Impl::ArmTimer(std::optional<Millis> at) {
+    itimerspec deadline{};
+    if (at) {
+        deadline.it_value.tv_sec = static_cast<time_t>(*at / 1000);
+        deadline.it_value.tv_nsec = static_cast<long>(*at % 1000) * 1000000L;
+        if (deadline.it_value.tv_sec == 0 && deadline.it_value.tv_nsec == 0)
+            deadline.it_value.tv_nsec = 1;
+    }
+    timerfd_settime(timer, TFD_TIMER_ABSTIME, &deadline, nullptr);
+}
+
+void TerminalPlatform::Impl::Wait(std::optional<Millis> deadline, bool forKey) {
+    for (;;) {
+        HandleSignals();
+        ExpireEscape();
+        if (forKey && !keys.empty()) return;
+        if (deadline && TerminalNow() >= *deadline) return;
+        std::optional<Millis> wake = deadline;
+        if (decoder.Pending()) {
+            const Millis escape = lastByteAt + KeyDecoder::EscapeWaitMs;
+            wake = wake ? std::min(*wake, escape) : escape;
+        }
+        ArmTimer(wake);
+        pollfd fds[3] = {{In, POLLIN, 0}, {signals->Fd(), POLLIN, 0}, {timer, POLLIN, 0}};
+        if (poll(fds, 3, -1) < 0) continue;  // a signal; its byte is on the pipe
+        if (fds[2].revents != 0) {
+            std::uint64_t expirations = 0;
+            const ssize_t n = read(timer, &expirations, sizeof expirations);
+            (void)n;
+        }
+        if (fds[0].revents != 0) ReadInput();
+    }
+}
+
+TerminalPlatform::TerminalPlatform() {
+    std::setlocale(LC_ALL, "");
+    if (!isatty(In) || !isatty(Out)) {
+        throw StartupError("the game needs an interactive terminal for its input and output");
+    }
+    impl_ = std::make_unique<Impl>();
+}
+
+TerminalPlatform::~TerminalPlatform() = default;
+
+void TerminalPlatform::Farewell(const ScreenImage& screen) {
+    impl_->speaker->Hush();
+    if (!impl_->fullScreen) return;
+    impl_->Write(impl_->output.Leave() + impl_->output.Transcript(screen));
+    impl_->fullScreen = false;
+}
+
+void TerminalPlatform::Present(const ScreenImage& screen) {
+    impl_->HandleSignals();
+    impl_->screen = screen;
+    impl_->haveScreen = true;
+    if (!impl_->tooSmall && impl_->fullScreen) impl_->Write(impl_->output.Frame(screen));
+}
+
+bool TerminalPlatform::KeyWaiting() {
+    impl_->HandleSignals();
+    pollfd fd{In, POLLIN, 0};
+    if (poll(&fd, 1, 0) > 0) impl_->ReadInput();
+    impl_->ExpireEscape();
+    return !impl_->keys.empty();
+}
+
+KeyPress TerminalPlatform::ReadKey() {
+    impl_->Wait(std::nullopt, true);
+    const KeyPress key = impl_->keys.front();
+    impl_->keys.pop_front();
+    return key;
+}
+
+Millis TerminalPlatform::Now() {
+    return TerminalNow();
+}
+
+void TerminalPlatform::SleepUntil(Millis deadline) {
+    impl_->Wait(deadline, false);
+}
+
+std::int64_t TerminalPlatform::HundredthsSinceMidnight() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    tm local{};
+    localtime_r(&t.tv_sec, &local);
+    const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return seconds * 100 + t.tv_nsec / 10000000;
+}
+
+void TerminalPlatform::ToneOn(int hz, Millis at) {
+    impl_->speaker->ToneOn(hz, at);
+}
+
+void TerminalPlatform::ToneOff(Millis at) {
+    impl_->speaker->ToneOff(at);
+}
+
+// The terminal is never the PC's monochrome text mode; its cursor is shaped the same anyway.
+bool TerminalPlatform::IsMonochrome() {
+    return false;
+}
+
+}  // namespace mistero

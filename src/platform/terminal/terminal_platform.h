@@ -1,0 +1,39 @@
+// The real platform: the terminal through ncursesw and terminfo, the system clock,
+// and the speaker.
+#pragma once
+
+#include <memory>
+#include "console/platform.h"
+#include "platform/common/platform_errors.h"
+
+namespace mistero {
+
+class TerminalPlatform : public Platform {
+  public:
+    // Takes over the terminal; throws StartupError when it cannot.
+    TerminalPlatform();
+    // Gives the terminal back exactly as it was found.
+    ~TerminalPlatform() override;
+    TerminalPlatform(const TerminalPlatform&) = delete;
+    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+    // Leaves the full-screen mode and prints the last screen into the normal one,
+    // so that it stays readable after the program has ended.
+    void Farewell(const ScreenImage& screen);
+
+    void Present(const ScreenImage& screen) override;
+    bool KeyWaiting() override;
+    KeyPress ReadKey() override;
+    Millis Now() override;
+    void SleepUntil(Millis deadline) override;
+    std::int64_t HundredthsSinceMidnight() override;
+    void ToneOn(int hz, Millis at) override;
+    void ToneOff(Millis at) override;
+    bool IsMonochrome() override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mistero

@@ -1,0 +1,252 @@
+// The speaker on SDL's audio drivers without a sound card: the disk driver, paced in real time,
+// records what a device would play; a driver that does not exist leaves the speaker silent.
+// Nothing may reach the terminal in either case.
+#include "platform/audio/sdl_speaker.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/square_synth.h"
+#include "tone_analysis.h"
+
+namespace mistero {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::DescribeTune;
+using testing::LargestJump;
+using testing::MeasuredTune;
+using testing::MeasureTune;
+using testing::TitleTune;
+
+Millis NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SleepUntilMs(Millis deadline) {
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::milliseconds(deadline)));
+}
+
+// Sets (or, with nullopt, removes) an environment variable for the life of the object.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Everything written to the standard output and error, by any thread, while it lives.
+class CapturedOutput {
+  public:
+    CapturedOutput() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        for (int fd : {1, 2}) {
+            saved_.push_back(dup(fd));
+            dup2(fileno(file_), fd);
+        }
+    }
+    // Restores the streams and gives what was written.
+    std::string Finish() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        for (int fd : {1, 2}) {
+            dup2(saved_[static_cast<std::size_t>(fd - 1)], fd);
+            close(saved_[static_cast<std::size_t>(fd - 1)]);
+        }
+        std::string text;
+        std::rewind(file_);
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_))
+            text += static_cast<char>(c);
+        std::fclose(file_);
+        return text;
+    }
+
+  private:
+    std::FILE* file_;
+    std::vector<int> saved_;
+};
+
+std::vector<float> ReadSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// Plays steps as the console does: each change at its deadline, slept to on the steady clock.
+// Gives the longest any call into the speaker took, in ms.
+double PlayInRealTime(Speaker& speaker, std::span<const ToneStep> steps, Millis start) {
+    double longest = 0.0;
+    auto call = [&](int hz, Millis at) {
+        SleepUntilMs(at);
+        const auto before = std::chrono::steady_clock::now();
+        if (hz > 0) {
+            speaker.ToneOn(hz, at);
+        } else {
+            speaker.ToneOff(at);
+        }
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - before;
+        longest = std::max(longest, took.count());
+    };
+    Millis at = start;
+    for (const ToneStep& step : steps) {
+        call(step.hz, at);
+        at += step.ms;
+    }
+    call(0, at);
+    return longest;
+}
+
+// The title tune through the disk driver, paced at one 10 ms buffer every 10 ms, read back from
+// the file it writes.
+TEST(SdlSpeakerTest, DiskDevicePlaysTheTitleTuneOnItsTimeline) {
+    char path[] = "/tmp/mistero-disk-audio-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnvironment file("SDL_DISKAUDIOFILE", path);
+    const ScopedEnvironment delay("SDL_DISKAUDIODELAY", "10");
+
+    CapturedOutput output;
+    SdlSpeaker::State state;
+    SdlSpeaker::Device device;
+    Millis opened = 0, closed = 0, start = 0;
+    double longestCall = 0.0;
+    {
+        SdlSpeaker speaker;
+        state = speaker.WaitUntilSettled(5s);
+        opened = NowMs();
+        device = speaker.OpenDevice();
+        if (state == SdlSpeaker::State::Open) {
+            start = NowMs() + 300;
+            longestCall = PlayInRealTime(speaker, TitleTune, start);
+            SleepUntilMs(start + 4825 + 400);
+        }
+        closed = NowMs();
+    }
+    const std::string printed = output.Finish();
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(state, SdlSpeaker::State::Open);
+    EXPECT_EQ(device.driver, "disk");
+    ASSERT_EQ(device.sampleRate, 48000);
+    EXPECT_EQ(device.bufferFrames, 480);
+    EXPECT_LT(longestCall, 1.0);
+
+    const std::vector<float> samples = ReadSamples(path);
+    std::remove(path);
+    const int rate = device.sampleRate;
+    const MeasuredTune tune = MeasureTune(samples, rate, TitleTune);
+    ASSERT_EQ(tune.problem, "");
+    std::int64_t worstLength = 0;
+    double worstFrequency = 0.0;
+    const std::string table = DescribeTune(tune, rate, TitleTune, &worstLength, &worstFrequency);
+    const std::int64_t total = tune.steps.back().end - tune.steps.front().start;
+    EXPECT_LE(worstLength, rate / 1000) << table;
+    EXPECT_LE(std::abs(total - 4825 * rate / 1000), 2 * rate / 1000) << table;
+    EXPECT_LT(worstFrequency, 0.001) << table;
+    double ownEdges = 0.0;
+    for (const auto& step : tune.steps) ownEdges = std::max(ownEdges, step.edgeJump);
+    EXPECT_LE(LargestJump(samples, 0, static_cast<std::int64_t>(samples.size())),
+              ownEdges * 1.0001);
+    EXPECT_LT(std::abs(samples.back()), 1e-6f);
+
+    // The file's samples against the steady clock: sample 0 when the device opened, the last one
+    // when it closed.
+    const double samplesPerMs =
+        static_cast<double>(samples.size()) / static_cast<double>(closed - opened);
+    const double onsetMs = static_cast<double>(opened) +
+                           static_cast<double>(tune.steps.front().start) / samplesPerMs -
+                           static_cast<double>(start);
+    std::printf(
+        "%s[ disk ] worst step error %lld samples, total %lld samples (%.3f ms), worst "
+        "pitch error %.1f ppm, onset %.1f ms after its moment (pace %.3f samples/ms)\n",
+        table.c_str(), static_cast<long long>(worstLength), static_cast<long long>(total),
+        static_cast<double>(total) * 1000.0 / rate, worstFrequency * 1e6, onsetMs, samplesPerMs);
+    EXPECT_LT(onsetMs, 30.0);
+}
+
+// With no driver at all, the speaker is silent, says nothing, and never holds the game up.
+TEST(SdlSpeakerTest, NoDriverLeavesASilentSpeakerThatNeverWaits) {
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", "nonexistent");
+    CapturedOutput output;
+    SdlSpeaker::State state;
+    double longestCall = 0.0;
+    Millis late = 0;
+    {
+        std::unique_ptr<Speaker> speaker = OpenSpeaker();
+        const std::array<ToneStep, 3> steps{{{440, 150}, {392, 150}, {440, 100}}};
+        const Millis start = NowMs();
+        longestCall = PlayInRealTime(*speaker, steps, start);
+        late = NowMs() - (start + 400);
+        state = dynamic_cast<SdlSpeaker&>(*speaker).WaitUntilSettled(5s);
+        const auto before = std::chrono::steady_clock::now();
+        speaker->ToneOn(440, NowMs());
+        speaker->Hush();
+        longestCall = std::max(longestCall, std::chrono::duration<double, std::milli>(
+                                                std::chrono::steady_clock::now() - before)
+                                                .count());
+    }
+    EXPECT_EQ(output.Finish(), "");
+    EXPECT_EQ(state, SdlSpeaker::State::Silent);
+    EXPECT_LT(longestCall, 1.0);
+    EXPECT_LE(late, 2);
+}
+
+// The drivers of this machine, tried in turn as on a player's; whatever they find, nothing is
+// printed (ALSA without a card would fill the screen with errors).
+TEST(SdlSpeakerTest, TheUsualDriversPrintNothing) {
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", std::nullopt);
+    CapturedOutput output;
+    SdlSpeaker::State state;
+    {
+        SdlSpeaker speaker;
+        speaker.ToneOn(440, NowMs());
+        state = speaker.WaitUntilSettled(20s);
+        speaker.ToneOff(NowMs() + 50);
+        std::this_thread::sleep_for(100ms);
+        speaker.Hush();
+    }
+    EXPECT_EQ(output.Finish(), "");
+    EXPECT_NE(state, SdlSpeaker::State::Opening);
+}
+
+}  // namespace
+}  // namespace mistero

@@ -1,0 +1,147 @@
+// The key decoder, as one table of byte strings and the key reports they give.
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mistero {
+namespace {
+
+KeyInput K(KeyPress k) {
+    return {KeyInput::Kind::Key, k};
+}
+KeyInput C(char c) {
+    return K(Char(static_cast<std::uint8_t>(c)));
+}
+KeyInput X(std::uint8_t scan) {
+    return K(Extended(scan));
+}
+const KeyInput Break{KeyInput::Kind::Break, {}};
+constexpr std::uint8_t F(int n) {
+    return static_cast<std::uint8_t>(key::F1 + n - 1);
+}
+
+struct Case {
+    std::string bytes;
+    std::vector<KeyInput> expected;
+    bool expire = false;  // the wait for more bytes runs out at the end
+    bool utf8 = true;
+};
+
+const std::vector<Case> Cases = {
+    // Ordinary keys.
+    {"aZ5 ", {C('a'), C('Z'), C('5'), C(' ')}},
+    {"\r\n", {C(13), C(13)}},
+    {"\x7f\x08\t", {C(8), C(8), C(9)}},
+    {"\x01", {C(1)}},
+    {std::string(1, '\0') + "a", {C('a')}},
+    {"\x03", {Break}},
+    // UTF-8: one key per character, the code page 437 value; a character the set lacks is dropped.
+    {"\xc3\xa8", {K(Char(0x8A))}},                         // è
+    {"\xc2\xba\xc3\xa0", {K(Char(0xA7)), K(Char(0x85))}},  // º à
+    {"\xe2\x82\xac"
+     "a",
+     {C('a')}},  // € has no place in the set
+    {"\xf0\x9f\x98\x80"
+     "b",
+     {C('b')}},  // neither has an emoji
+    {"\xc3"
+     "a",
+     {C('a')}},  // a broken character is dropped
+    {"\xa8"
+     "a",
+     {C('a')}},  // a stray continuation byte too
+    {"\xc3", {}, true},
+    // Latin-1 terminals.
+    {"\xe8", {K(Char(0x8A))}, false, false},
+    // Function keys in every common form.
+    {"\x1bOP", {X(F(1))}},
+    {"\x1b[11~", {X(F(1))}},
+    {"\x1b[[A", {X(F(1))}},
+    {"\x1b[1P", {X(F(1))}},
+    {"\x1b[1;2P", {X(F(1))}},
+    {"\x1bh", {X(F(1))}},  // Alt+H is a second help key
+    {"\x1bOQ\x1bOR\x1bOS", {X(F(2)), X(F(3)), X(F(4))}},
+    {"\x1b[[E\x1b[15~", {X(F(5)), X(F(5))}},
+    {"\x1b[17~\x1b[21~", {X(F(6)), X(F(10))}},
+    {"\x1b[23~\x1b[24~", {X(key::F11), X(key::F12)}},
+    // Cursor and editing keys.
+    {"\x1b[A\x1bOB\x1b[C\x1bOD", {X(key::Up), X(key::Down), X(key::Right), X(key::Left)}},
+    {"\x1b[1;5A\x1b[a", {X(key::Up), X(key::Up)}},  // modifiers are ignored
+    {"\x1b[H\x1bOH\x1b[1~\x1b[7~", {X(key::Home), X(key::Home), X(key::Home), X(key::Home)}},
+    {"\x1b[F\x1b[4~\x1b[8~", {X(key::End), X(key::End), X(key::End)}},
+    {"\x1b[5~\x1b[6~", {X(key::PageUp), X(key::PageDown)}},
+    {"\x1b[2~\x1b[3~\x1b[3$\x1b[3;5~",
+     {X(key::Insert), X(key::Delete), X(key::Delete), X(key::Delete)}},
+    {"\x1b[Z", {X(15)}},  // Shift+Tab
+    // The numeric keypad in application mode.
+    {"\x1bOq\x1bOy\x1bOM\x1bOk", {C('1'), C('9'), C(13), C('+')}},
+    // Escape: alone after the wait, or before a control key.
+    {"\x1b", {C(27)}, true},
+    {"\x1b\x1b", {C(27), C(27)}, true},
+    {"\x1b\r", {C(27), C(13)}},
+    {"\x1b\x1b[A", {C(27), X(key::Up)}},
+    // Unknown or unfinished sequences go whole, never as stray letters.
+    {"\x1b[99~x", {C('x')}},
+    {"\x1b[?1;2cx", {C('x')}},
+    {"\x1b[1 qx", {C('x')}},
+    {"\x1bOzx", {C('x')}},
+    {"\x1bxy", {C('y')}},  // Alt with another letter
+    {"\x1b[1;5", {}, true},
+    {"\x1b[", {}, true},
+    {"\x1bO", {}, true},
+    {"\x1b[1\r", {C(13)}},
+    {"\x1b[" + std::string(30, '1') + "~a", {C('a')}},
+    // Bracketed paste: the markers are not keys, what is between them is.
+    {"\x1b[200~ab\x1b[201~", {C('a'), C('b')}},
+};
+
+std::string Show(const std::string& bytes) {
+    std::string shown;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F) {
+            shown += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            shown += hex;
+        }
+    }
+    return shown;
+}
+
+std::vector<KeyInput> Decode(KeyDecoder& decoder, const std::string& bytes, bool expire) {
+    std::vector<KeyInput> out;
+    for (unsigned char c : bytes) decoder.Feed(c, out);
+    if (expire) decoder.Expire(out);
+    return out;
+}
+
+TEST(KeyDecoder, TableOfCases) {
+    for (const auto& c : Cases) {
+        KeyDecoder decoder(c.utf8);
+        EXPECT_EQ(Decode(decoder, c.bytes, c.expire), c.expected) << "bytes: " << Show(c.bytes);
+        EXPECT_FALSE(decoder.Pending()) << "bytes: " << Show(c.bytes);
+    }
+}
+
+TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilItExpires) {
+    KeyDecoder decoder(true);
+    EXPECT_TRUE(Decode(decoder, "\x1b[1", false).empty());
+    EXPECT_TRUE(decoder.Pending());
+    EXPECT_EQ(Decode(decoder, "1~", false), std::vector<KeyInput>{X(F(1))});
+}
+
+TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirst) {
+    // A console that sends ESC [ M for F1, which no common form knows.
+    KeyDecoder own(true, {{"\x1b[M", Extended(key::F1)}, {"\x1b[N", Extended(F(2))}});
+    EXPECT_EQ(Decode(own, "\x1b[M\x1b[N\x1b[A", false),
+              (std::vector<KeyInput>{X(F(1)), X(F(2)), X(key::Up)}));
+    KeyDecoder common(true);
+    EXPECT_TRUE(Decode(common, "\x1b[M", false).empty());
+}
+
+}  // namespace
+}  // namespace mistero

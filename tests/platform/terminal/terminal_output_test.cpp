@@ -1,0 +1,206 @@
+// The output writer, checked through a model terminal: what it sends must leave exactly the
+// screen on the terminal, in few bytes.
+#include "platform/terminal/terminal_output.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "console/cp437.h"
+#include "vt_screen.h"
+#include "terminfo_fixture.h"
+
+namespace mistero {
+namespace {
+
+// PC colours 0..15 as the terminal numbers them.
+constexpr int AnsiOf[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+struct Setup {
+    std::string term;
+    int columns, rows;
+};
+
+void PrintTo(const Setup& s, std::ostream* os) {
+    *os << s.term << " " << s.columns << "x" << s.rows;
+}
+
+class OutputOnTerminal : public testing::TestWithParam<Setup> {
+  protected:
+    OutputOnTerminal()
+        : caps(CapsOf(GetParam().term)),
+          output(caps, Charset::Utf8),
+          vt(GetParam().columns, GetParam().rows, caps.bce) {
+        output.Resize(GetParam().columns, GetParam().rows);
+        vt.Feed(output.Enter());
+    }
+
+    // Every cell of the terminal as the screen wants it: the screen centred, black around.
+    void ExpectShows(const ScreenImage& screen, const std::string& when) {
+        const int left = (GetParam().columns - ScreenColumns) / 2;
+        const int top = (GetParam().rows - ScreenRows) / 2;
+        for (int r = 1; r <= GetParam().rows; ++r) {
+            for (int c = 1; c <= GetParam().columns; ++c) {
+                const VtScreen::Cell& got = vt.At(c, r);
+                const int sc = c - left, sr = r - top;
+                const bool inside = sc >= 1 && sc <= ScreenColumns && sr >= 1 && sr <= ScreenRows;
+                const Cell want = inside ? screen.At(sc, sr) : Cell{' ', 0x00};
+                const bool blank = want.ch == ' ' || want.ch == 0 || want.ch == 255;
+                ASSERT_EQ(got.bg, AnsiOf[Background(want.attr)]) << when << " at " << c << "," << r;
+                ASSERT_EQ(got.ch, blank ? U' ' : Cp437ToUnicode(want.ch))
+                    << when << " at " << c << "," << r;
+                if (!blank) {
+                    ASSERT_EQ(vt.BrightFg(got), AnsiOf[Foreground(want.attr)])
+                        << when << " at " << c << "," << r;
+                }
+            }
+        }
+        ASSERT_EQ(vt.cursorVisible, screen.cursorVisible) << when;
+        if (screen.cursorVisible) {
+            EXPECT_EQ(vt.cursorColumn, screen.cursorColumn + left) << when;
+            EXPECT_EQ(vt.cursorRow, screen.cursorRow + top) << when;
+            if (!caps.ss.empty()) {
+                EXPECT_EQ(vt.cursorShape, 3) << when;  // an underline
+            }
+        }
+    }
+
+    std::string Present(const ScreenImage& screen) {
+        std::string bytes = output.Frame(screen);
+        vt.Feed(bytes);
+        return bytes;
+    }
+
+    TerminalCaps caps;
+    TerminalOutput output;
+    VtScreen vt;
+};
+
+// Random edits of the kinds the game makes: text in colours, cleared windows, rows whose
+// text slides sideways, the cursor shown and hidden.
+TEST_P(OutputOnTerminal, LeavesExactlyTheScreenAfterEveryChange) {
+    std::mt19937 random(7);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::uint8_t glyphs[] = {'A',  'z',  '5',  ' ',  0x8A, 0xA7, 0xC4,
+                                   0xCD, 0xBA, 0xC9, 0xDB, 0xE8, 0xFE, 0};
+    ScreenImage screen;
+    Present(screen);
+    ExpectShows(screen, "start");
+    for (int frame = 1; frame <= 150; ++frame) {
+        const std::string when = "frame " + std::to_string(frame);
+        switch (below(4)) {
+            case 0:
+                for (int n = below(40); n >= 0; --n) {
+                    screen.At(1 + below(80), 1 + below(25)) = {
+                        glyphs[below(sizeof glyphs)],
+                        static_cast<std::uint8_t>(below(16) | below(8) << 4)};
+                }
+                break;
+            case 1: {
+                const int x1 = 1 + below(80), y1 = 1 + below(25), x2 = x1 + below(81 - x1),
+                          y2 = y1 + below(26 - y1);
+                const auto attr = static_cast<std::uint8_t>(below(8) << 4 | 7);
+                for (int y = y1; y <= y2; ++y)
+                    for (int x = x1; x <= x2; ++x) screen.At(x, y) = {' ', attr};
+                break;
+            }
+            case 2: {
+                const int row = 1 + below(25), a = 1 + below(70), b = a + 2 + below(80 - a - 1),
+                          k = 1 + below(3);
+                Cell* cells = &screen.At(1, row);
+                if (below(2) == 0) {
+                    for (int c = a; c <= b - k; ++c) cells[c - 1] = cells[c - 1 + k];
+                    for (int c = b - k + 1; c <= b; ++c) cells[c - 1] = {'#', 0x0E};
+                } else {
+                    for (int c = b; c >= a + k; --c) cells[c - 1] = cells[c - 1 - k];
+                    for (int c = a; c < a + k; ++c) cells[c - 1] = {'=', 0x1F};
+                }
+                break;
+            }
+            default:
+                screen.cursorVisible = below(2) == 0;
+                screen.cursorColumn = 1 + below(80);
+                screen.cursorRow = 1 + below(25);
+                break;
+        }
+        Present(screen);
+        ExpectShows(screen, when);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(Present(screen), "") << "an unchanged screen sends nothing";
+    output.Invalidate();
+    Present(screen);
+    ExpectShows(screen, "after a full redraw");
+}
+
+// The title's marquee: 65 cells of a framed row step left by one each time.
+TEST_P(OutputOnTerminal, TheMarqueeStepIsCheap) {
+    std::string credits;
+    for (int i = 0; credits.size() < 158; ++i) credits += "___Mistero_a_Villa_" + std::to_string(i);
+    ScreenImage screen;
+    screen.At(5, 23) = {0xB3, 0x07};
+    screen.At(71, 23) = {0xB3, 0x07};
+    std::size_t bytes = 0;
+    const int steps = 40;
+    for (int step = 0; step <= steps; ++step) {
+        for (int i = 0; i < 65; ++i) {
+            screen.At(6 + i, 23) = {static_cast<std::uint8_t>(credits[(step + i) % credits.size()]),
+                                    0x0E};
+        }
+        const std::size_t sent = Present(screen).size();
+        if (step > 0) bytes += sent;
+    }
+    ExpectShows(screen, "after the marquee");
+    EXPECT_LT(static_cast<double>(bytes) / steps, 25.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, OutputOnTerminal,
+                         testing::Values(Setup{"xterm-256color", 80, 25},
+                                         Setup{"tmux-256color", 103, 30},  // no bce, margins
+                                         Setup{"linux", 80, 25}),          // 8 colours
+                         [](const testing::TestParamInfo<Setup>& setup) {
+                             std::string name =
+                                 setup.param.term + "_" + std::to_string(setup.param.columns);
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+TEST(OutputWithoutUtf8, DrawsBoxesInTheLineDrawingSetOrInAscii) {
+    ScreenImage screen;
+    const std::uint8_t box[] = {0xC9, 0xCD, 0xBB, 'a', 0x8A, 0xDB};  // ╔═╗ a è █
+    for (int i = 0; i < 6; ++i) screen.At(1 + i, 1) = {box[i], 0x07};
+    const TerminalCaps xterm = CapsOf("xterm-256color");
+    TerminalOutput acs(xterm, Charset::Ascii);
+    const std::string drawn = acs.Frame(screen);
+    EXPECT_NE(drawn.find(xterm.smacs + "lqk" + xterm.rmacs + "ae#"), std::string::npos);
+
+    TerminalCaps plain = xterm;
+    plain.smacs.clear();
+    plain.acsc.clear();
+    TerminalOutput ascii(plain, Charset::Ascii);
+    EXPECT_NE(ascii.Frame(screen).find("+=+ae#"), std::string::npos);
+    for (unsigned char c : ascii.Frame(screen)) EXPECT_LT(c, 0x80);
+}
+
+TEST(OutputTranscript, PrintsTheRowsWithColoursForTheNormalScreen) {
+    const TerminalCaps xterm = CapsOf("xterm-256color");
+    TerminalOutput output(xterm, Charset::Utf8);
+    ScreenImage screen;
+    for (int i = 0; i < 4; ++i) screen.At(3 + i, 2) = {static_cast<std::uint8_t>("Vero"[i]), 0x0C};
+    const std::string text = output.Transcript(screen);
+    VtScreen vt(80, 25, true);
+    vt.Feed(text);
+    EXPECT_EQ(vt.At(3, 2).ch, U'V');
+    EXPECT_EQ(vt.At(6, 2).ch, U'o');
+    EXPECT_EQ(vt.BrightFg(vt.At(3, 2)), 9);  // light red
+    EXPECT_EQ(vt.At(3, 2).bg, 0);
+    EXPECT_EQ(vt.cursorRow, 3) << "the rows after the last written one are left out";
+    EXPECT_TRUE(text.ends_with(xterm.sgr0 + "\r\n")) << "attributes reset at the end";
+}
+
+}  // namespace
+}  // namespace mistero
