@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/case_name.h"
 #include "support/game_fixture.h"
 
 namespace mistero::testing {
@@ -68,14 +69,6 @@ struct ActionTest : ::testing::Test, GameFixture {
     }
 
     std::string Row(int row) { return RowTrimmed(screen(), row); }
-};
-
-// Names a parameterised case after its "what" field.
-struct CaseName {
-    template <typename P>
-    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
-        return info.param.what;
-    }
 };
 
 // A row of the screen and the text it must hold.

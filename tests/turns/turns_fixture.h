@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "support/case_name.h"
 #include "support/game_fixture.h"
 #include "world/catalogues.h"
 
@@ -30,14 +31,6 @@ inline std::vector<std::pair<int, int>> Pairs(std::span<const ToneStep> steps) {
     for (const ToneStep& s : steps) out.emplace_back(s.hz, s.ms);
     return out;
 }
-
-// Names a parameterised case after its "what" field.
-struct CaseName {
-    template <typename P>
-    std::string operator()(const ::testing::TestParamInfo<P>& info) const {
-        return info.param.what;
-    }
-};
 
 // A scripted platform that calls a hook at every pause, before the clock moves on:
 // the only moment a screen that is cleared right after its signal can be seen.

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "support/case_name.h"
 #include "tone_analysis.h"
 
 namespace mistero {
@@ -52,14 +53,14 @@ std::vector<Action> TuneActions(std::span<const ToneStep> steps, Millis start,
 
 // A device: the moments of its callbacks, in ms.
 struct DeviceModel {
-    const char* name;
+    const char* what;
     double periodMs;       // between callbacks; 10 is the nominal rate
     double jitterMs;       // each callback early or late by up to this
     int burst;             // callbacks at once when it starts
     int toleranceSamples;  // of each step's length
     int totalToleranceSamples;
     // Shown by name when a case fails.
-    friend void PrintTo(const DeviceModel& d, std::ostream* os) { *os << d.name; }
+    friend void PrintTo(const DeviceModel& d, std::ostream* os) { *os << d.what; }
 };
 
 std::vector<double> Callbacks(const DeviceModel& model, double startMs, double endMs) {
@@ -154,14 +155,6 @@ double LargestLevel(std::span<const float> s, std::int64_t begin, std::int64_t e
     return largest;
 }
 
-std::string DeviceName(const ::testing::TestParamInfo<DeviceModel>& param) {
-    std::string name;
-    for (const char* c = param.param.name; *c != '\0'; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-    }
-    return name;
-}
-
 class DeviceTest : public ::testing::TestWithParam<DeviceModel> {};
 
 // The title tune, started a second after the device, read back from the samples.
@@ -173,20 +166,20 @@ TEST_P(DeviceTest, TitleTuneStepsLandOnTheirSamples) {
     const Playback playback =
         Play(queue, renderer, TuneActions(TitleTune, start), Callbacks(model, 0.0, 6500.0));
     const MeasuredTune tune = MeasureTune(playback.samples, Rate, TitleTune);
-    ExpectTuneExact(tune, TitleTune, model.toleranceSamples, model.name);
-    ExpectNoClick(playback.samples, tune, TitleTune, model.name);
+    ExpectTuneExact(tune, TitleTune, model.toleranceSamples, model.what);
+    ExpectNoClick(playback.samples, tune, TitleTune, model.what);
 
     const std::int64_t end = tune.steps.back().end;
     const std::int64_t total = end - tune.steps.front().start;
-    EXPECT_LE(std::abs(total - 4825 * PerMs), model.totalToleranceSamples) << model.name;
+    EXPECT_LE(std::abs(total - 4825 * PerMs), model.totalToleranceSamples) << model.what;
     // Off at the end: low from the next sample, and exactly zero once the high-pass has settled.
     EXPECT_LT(LargestLevel(playback.samples, end + 1), 0.1 * SquareSynth::Amplitude);
     EXPECT_EQ(playback.samples.back(), 0.0f);
 
     const double onsetMs = playback.HandedAt(tune.steps.front().start) - start;
-    EXPECT_GT(onsetMs, 0.0) << model.name;
-    EXPECT_LT(onsetMs, 16.0) << model.name;
-    std::printf("[ %s ] onset handed to the device %.2f ms after its moment\n", model.name,
+    EXPECT_GT(onsetMs, 0.0) << model.what;
+    EXPECT_LT(onsetMs, 16.0) << model.what;
+    std::printf("[ %s ] onset handed to the device %.2f ms after its moment\n", model.what,
                 onsetMs);
 }
 
@@ -199,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The mapping moves with a fast device, so its steps are longer in samples
                       // (and right on its clock): by the run-ahead allowance now and then.
                       DeviceModel{"fast by 0.1%", 9.99, 0.0, 1, 80, 4825 * PerMs / 1000 + 80}),
-    DeviceName);
+    mistero::testing::CaseName{});
 
 const DeviceModel Steady{"steady", 10.0, 0.0, 1, 0, 0};
 

@@ -11,6 +11,7 @@
 
 #include "console/cp437.h"
 #include "vt_screen.h"
+#include "support/case_name.h"
 #include "terminfo_fixture.h"
 
 namespace mistero {
@@ -20,6 +21,7 @@ namespace {
 constexpr int AnsiOf[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 struct Setup {
+    std::string what;
     std::string term;
     int columns, rows;
 };
@@ -28,7 +30,7 @@ void PrintTo(const Setup& s, std::ostream* os) {
     *os << s.term << " " << s.columns << "x" << s.rows;
 }
 
-class OutputOnTerminal : public testing::TestWithParam<Setup> {
+class OutputOnTerminal : public ::testing::TestWithParam<Setup> {
   protected:
     OutputOnTerminal()
         : caps(CapsOf(GetParam().term)),
@@ -158,16 +160,10 @@ TEST_P(OutputOnTerminal, TheMarqueeStepIsCheap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, OutputOnTerminal,
-                         testing::Values(Setup{"xterm-256color", 80, 25},
-                                         Setup{"tmux-256color", 103, 30},  // no bce, margins
-                                         Setup{"linux", 80, 25}),          // 8 colours
-                         [](const testing::TestParamInfo<Setup>& setup) {
-                             std::string name =
-                                 setup.param.term + "_" + std::to_string(setup.param.columns);
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+                         ::testing::Values(Setup{"xterm", "xterm-256color", 80, 25},
+                                         Setup{"tmuxLargerWithoutBce", "tmux-256color", 103, 30},
+                                         Setup{"linuxEightColours", "linux", 80, 25}),
+                         mistero::testing::CaseName{});
 
 TEST(OutputWithoutUtf8, DrawsBoxesInTheLineDrawingSetOrInAscii) {
     ScreenImage screen;
