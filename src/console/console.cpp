@@ -179,7 +179,10 @@ std::int64_t Console::ReadNumber() {
     for (;;) {
         const int scrollsBefore = scrolls_;
         std::string line = ReadLine();
-        if (auto number = ParseWholeNumber(line)) return *number;
+        // Blanks after the digits end the number as Enter does.
+        std::string_view typed = line;
+        while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+        if (auto number = ParseWholeNumber(typed)) return *number;
         // Wipe the rejected line and read again at the same place, which the line's
         // Enter moved up when it scrolled the window.
         row = std::max(row - (scrolls_ - scrollsBefore), top_);

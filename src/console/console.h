@@ -57,7 +57,8 @@ public:
     // line, at most MaxLineLength characters); returns its first n characters in
     // code page 437. The cursor ends at the start of the next row.
     std::string ReadText(std::size_t n);
-    // Reads a line that holds a whole number; any other line is wiped and read again.
+    // Reads a line that holds a whole number, blanks before and after it allowed; any
+    // other line, one of blanks only too, is wiped and read again.
     // A number too large for the type comes back saturated.
     std::int64_t ReadNumber();
 

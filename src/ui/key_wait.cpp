@@ -1,10 +1,28 @@
 // The key wait with help, the key prompt and the cursor's shape.
 #include "ui/key_wait.h"
 
+#include <string_view>
+
 #include "console/keys.h"
 #include "help/help_pages.h"
 
 namespace mistero {
+namespace {
+
+constexpr std::string_view PromptText = "Premi un tasto per continuare.";
+constexpr int PromptColumn = 8;
+constexpr int PromptRow = 24;
+
+// True when the prompt on its row would cover some text the page wrote there.
+bool CoversText(const Console& c) {
+    const int last = PromptColumn + static_cast<int>(PromptText.size()) - 1;
+    for (int col = PromptColumn; col <= last; ++col) {
+        if (c.Image().At(col, PromptRow).ch != ' ') return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void ReadExtendedKeyOrHelp(Game& game) {
     game.state.lastKey = game.console.GetKey();
@@ -18,9 +36,12 @@ void WaitKeyOrHelp(Game& game) {
 
 void KeyPrompt(Game& game) {
     Console& c = game.console;
-    c.MoveCursor(8, 24);
+    // A long page's last line can stand on row 24, with the cursor on row 25 below it:
+    // then the prompt goes on row 25, which holds nothing yet. Written there without a
+    // line end it never scrolls, so the line above it stays readable.
+    c.MoveCursor(PromptColumn, CoversText(c) ? ScreenRows : PromptRow);
     c.SetTextColor(color::White);
-    c.WriteText("Premi un tasto per continuare.");
+    c.WriteText(PromptText);
     c.SetTextColor(color::LightGrey);
     WaitKeyOrHelp(game);
 }

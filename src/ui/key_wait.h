@@ -12,6 +12,7 @@ void WaitKeyOrHelp(Game& game);
 void ReadExtendedKeyOrHelp(Game& game);
 
 // Column 8, row 24, white "Premi un tasto per continuare.", then light grey and the wait.
+// Where the page's text already fills row 24 under the prompt, it goes on row 25 instead.
 void KeyPrompt(Game& game);
 
 // Hides the cursor, or shows it as a two-line underline.

@@ -123,6 +123,8 @@ TEST(AccusationAnswers, OnlyTheWholeSolutionWins) {
         {"5\r8\r2\r-253\r", false},
         {"5\r0\r2\r3\r", false},
         {"999999999999999999999999999999\r8\r2\r3\r", false},
+        {"5 \r 8  \r2 \r3 \r", true},  // blanks after the digits are no part of the number
+        {"5\r  \r8\r2\r3\r", true},    // a line of blanks is asked again, not taken as 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.answers));

@@ -78,6 +78,63 @@ TEST_F(HideTest, NothingInViewToHide) {
     EXPECT_EQ(RoomSpec(1), "~IL DUCA|~*LA DUCHESSA");
 }
 
+// A long list: the ten characters, then weapons, and entry 1 hidden. The confirmation
+// reaches row 24 from 13 entries on; the key prompt then goes on row 25 below it.
+struct LongHideCase {
+    const char* what;
+    int entries;
+    std::vector<std::string> tail;  // the rows after the list's last entry
+    // Shown by name when a case fails.
+    friend void PrintTo(const LongHideCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class LongHides : public ActionTest, public ::testing::WithParamInterface<LongHideCase> {};
+
+TEST_P(LongHides, KeyPromptCoversNoLineOfThePage) {
+    const LongHideCase& c = GetParam();
+    // The page line by line; whatever does not fit has scrolled off the top.
+    std::vector<std::string> page = {
+        "", "", "                     - Nascondi un oggetto nella stanza -", "", "",
+        "  Puoi nascondere i seguenti oggetti :", ""};
+    for (int i = 1; i <= c.entries; ++i) {
+        PutItem(1, state().nameTable[i]);
+        page.push_back("        " + std::to_string(i) + ". " +
+                       std::string(state().nameTable[i].View()));
+    }
+    page.insert(page.end(), c.tail.begin(), c.tail.end());
+    ASSERT_GE(page.size(), 25u);
+    std::string expected;
+    for (std::size_t i = page.size() - 25; i < page.size(); ++i) {
+        expected += page[i] + (i + 1 < page.size() ? "\n" : "");
+    }
+    platform.Type("1");
+    platform.Enter();
+    platform.Type("x");
+
+    ASSERT_TRUE(Returns(HideObject));
+    EXPECT_EQ(platform.KeysLeft(), 0u);
+    EXPECT_EQ(state().roomItems[1][1].visible, 0);
+    EXPECT_EQ(ScreenText(screen()), expected);
+    const int promptRow = Row(25).empty() ? 24 : 25;
+    EXPECT_EQ(ColorAt(screen(), 8, promptRow), color::White);
+}
+
+const std::string HidPrompt = "       Premi un tasto per continuare.";
+const std::string HidDuca = "    Ok, hai nascosto : IL DUCA";
+
+std::string HideQuestion(int m) {
+    return "     Che cosa nascondi [0.." + std::to_string(m) + "] ?  1";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, LongHides,
+    ::testing::Values(
+        LongHideCase{"TwelveKeepsRow24", 12, {"", HideQuestion(12), "", HidDuca, HidPrompt, ""}},
+        LongHideCase{"Thirteen", 13, {"", HideQuestion(13), "", HidDuca, HidPrompt}},
+        // The question's and the confirmation's line ends scroll the page up two rows.
+        LongHideCase{"Fifteen", 15, {"", HideQuestion(15), "", HidDuca, HidPrompt}}),
+    CaseName{});
+
 // The draws of 0..99 that a search seeded from this time of day makes, in order.
 std::vector<int> DrawsAt(std::int64_t timeOfDay, int n) {
     Random random;

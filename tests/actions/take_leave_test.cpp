@@ -191,6 +191,98 @@ TEST_F(TakeTest, TwoDigitEntriesAndTwoCharacterAnswers) {
     EXPECT_EQ(state().itemCount[PantryRoomId], 11);
 }
 
+// A long list in the pantry: the eight room keys, then weapons, and entry 1 taken. Once
+// the page's last line stands on row 24 the key prompt goes on row 25 below it; a page
+// that ends higher keeps its prompt on row 24.
+struct LongTakeCase {
+    const char* what;
+    int entries;
+    bool swap;                      // the player carries LA MAZZA, which is left behind
+    std::vector<std::string> tail;  // the rows after the list's last entry
+    // Shown by name when a case fails.
+    friend void PrintTo(const LongTakeCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class LongTakes : public ActionTest, public ::testing::WithParamInterface<LongTakeCase> {};
+
+TEST_P(LongTakes, KeyPromptCoversNoLineOfThePage) {
+    const LongTakeCase& c = GetParam();
+    // The page line by line; whatever does not fit has scrolled off the top.
+    std::vector<std::string> page = {"",
+                                     "",
+                                     "                       - Prendi un oggetto nella stanza -",
+                                     "",
+                                     "",
+                                     "  Puoi prendere i seguenti oggetti :",
+                                     ""};
+    std::string pantry;
+    for (int i = 1; i <= c.entries; ++i) {
+        const std::string_view name = i <= 8 ? state().keyNames[i].View()
+                                             : state().nameTable[CharacterCount + i - 8].View();
+        pantry += std::string(name) + (i < c.entries ? "|" : "");
+        page.push_back("        " + std::to_string(i) + ". " + (i <= 8 ? "LA CHIAVE " : "") +
+                       std::string(name));
+    }
+    page.insert(page.end(), c.tail.begin(), c.tail.end());
+    ASSERT_GE(page.size(), 25u);
+    std::string expected;
+    for (std::size_t i = page.size() - 25; i < page.size(); ++i) {
+        expected += page[i] + (i + 1 < page.size() ? "\n" : "");
+    }
+
+    FillRoom(PantryRoomId, pantry);
+    state().players[1].room = PantryRoomId;
+    if (c.swap) state().players[1].carried = "LA MAZZA";
+    platform.Type("1");
+    platform.Enter();
+    platform.Type("x");
+
+    ASSERT_TRUE(Returns(TakeObject));
+    EXPECT_EQ(platform.KeysLeft(), 0u);
+    EXPECT_EQ(state().players[1].carried, "DELLA PISCINA");
+    EXPECT_EQ(ScreenText(screen()), expected);
+    const int promptRow = Row(25).empty() ? 24 : 25;
+    EXPECT_EQ(ColorAt(screen(), 8, promptRow), color::White);
+    EXPECT_EQ(ColorAt(screen(), 37, promptRow), color::White);
+    EXPECT_EQ(game.console.TextColor(), color::LightGrey);
+}
+
+const std::string Prompt = "       Premi un tasto per continuare.";
+const std::string LeftMazza = "    Lasci : LA MAZZA";
+const std::string TookPiscina = "    Ok, hai preso : LA CHIAVE DELLA PISCINA";
+
+std::string TakeQuestion(int m) {
+    return "     Che cosa prendi [0.." + std::to_string(m) + "] ?  1";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pantry, LongTakes,
+    ::testing::Values(
+        LongTakeCase{"TenWithSwapKeepsRow24",
+                     10,
+                     true,
+                     {"", TakeQuestion(10), "", LeftMazza, "", TookPiscina, Prompt, ""}},
+        LongTakeCase{"ElevenWithSwap",
+                     11,
+                     true,
+                     {"", TakeQuestion(11), "", LeftMazza, "", TookPiscina, Prompt}},
+        // The confirmation's line end scrolls the page up one row.
+        LongTakeCase{"TwelveWithSwap",
+                     12,
+                     true,
+                     {"", TakeQuestion(12), "", LeftMazza, "", TookPiscina, Prompt}},
+        LongTakeCase{"FifteenWithSwap",
+                     15,
+                     true,
+                     {"", TakeQuestion(15), "", LeftMazza, "", TookPiscina, Prompt}},
+        LongTakeCase{"TwelveEmptyHandsKeepsRow24",
+                     12,
+                     false,
+                     {"", TakeQuestion(12), "", TookPiscina, Prompt, ""}},
+        LongTakeCase{
+            "ThirteenEmptyHands", 13, false, {"", TakeQuestion(13), "", TookPiscina, Prompt}}),
+    CaseName{});
+
 struct LeaveCase {
     const char* what;
     std::string carried;

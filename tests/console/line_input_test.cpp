@@ -100,6 +100,9 @@ TEST(ReadNumber, ReReadsUntilAWholeNumber) {
         {"a long rejected line wrapping past the row's end", 5, std::string(90, 'x') + "\r7\r",
          7, 5},
         {"too large for the type: saturated", 5, std::string(30, '9') + "\r", Max, 5},
+        {"blanks after the digits", 5, "9  \r", 9, 5},
+        {"a line of blanks only, then a number", 5, "   \r9 \r", 9, 5},
+        {"a blank inside the number", 5, "1 2\r42\r", 42, 5},
         // Enter on the bottom row scrolls the prompt up one row.
         {"on the bottom row", 25, "abc\r42\r", 42, 24},
     };

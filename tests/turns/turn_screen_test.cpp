@@ -190,5 +190,82 @@ TEST(RoomListing, AFullRoomScrollsTheScreen) {
     EXPECT_EQ(RowTrimmed(f.screen(), 25), "");
 }
 
+// The whole turn screen with a long listing, six players and player 1 to play: once the
+// listing's last line stands on row 24, the key prompt goes on row 25 below it, so that
+// every item and every player in the room stay readable.
+struct LongListingCase {
+    std::string what;
+    int items;                      // the first names of the name table, in view
+    int others;                     // players 2, 3, ... in the kitchen too
+    std::vector<std::string> rows;  // columns 1 to 42 of rows 1 to 25
+};
+
+std::ostream& operator<<(std::ostream& os, const LongListingCase& c) {
+    return os << c.what;
+}
+
+class LongListing : public ::testing::TestWithParam<LongListingCase> {};
+
+TEST_P(LongListing, KeyPromptCoversNoLineOfTheListing) {
+    const LongListingCase& c = GetParam();
+    TurnScreenTest f;
+    f.SetUpPlayers(6);
+    for (int p = 1; p <= 6; ++p) f.state().players[p].room = p <= c.others + 1 ? Kitchen : 1;
+    for (int n = 1; n <= c.items; ++n) f.PutItem(Kitchen, f.state().nameTable[n]);
+    const ScreenImage s = f.AtKeyPrompt();
+
+    std::vector<std::string> left;
+    for (int row = 1; row <= ScreenRows; ++row) left.push_back(ColumnsText(s, row, 1, 42));
+    EXPECT_EQ(left, c.rows);
+    const int promptRow = c.rows[24].empty() ? 24 : 25;
+    EXPECT_EQ(ColorAt(s, 8, promptRow), color::White);
+    EXPECT_EQ(ColorAt(s, 37, promptRow), color::White);
+}
+
+const std::string Prompt = "       Premi un tasto per continuare.";
+const std::string Head[] = {"",
+                            "",
+                            "       Giocatore numero 1 ti trovi in LA C",  // cut at column 42
+                            "",
+                            "  Non hai nulla con te.",
+                            "",
+                            "  Nella stanza vedi quanto segue :",
+                            "",
+                            ""};
+
+std::string ItemLine(int n) {
+    static const char* const names[] = {
+        "IL DUCA",     "LA DUCHESSA", "AMBASCIATORE", "IL CUOCO",    "MAGGIORDOMO",
+        "L`AUTISTA",   "GIARDINIERE", "LA CANTANTE",  "LA BAMBINAIA", "IL MINISTRO",
+        "LA PISTOLA",  "IL BADILE",   "LA PICCOZZA",  "IL COLTELLO",  "IL VELENO"};
+    return Blanks15 + names[n - 1];
+}
+
+std::string PlayerLine(int p) { return Blanks15 + "Il Giocatore Numero " + std::to_string(p); }
+
+// The head from its given row on, the first items, then the given rows.
+std::vector<std::string> Rows(std::size_t headFrom, int items, std::vector<std::string> after) {
+    std::vector<std::string> rows(std::begin(Head) + headFrom, std::end(Head));
+    for (int n = 1; n <= items; ++n) rows.push_back(ItemLine(n));
+    rows.insert(rows.end(), after.begin(), after.end());
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FullRooms, LongListing,
+    ::testing::Values(
+        // Twelve items and a player end on row 23: the prompt keeps row 24.
+        LongListingCase{"TwelveItemsOnePlayerKeepRow24", 12, 1,
+                        Rows(0, 12, {"", PlayerLine(2), Prompt, ""})},
+        // The empty line after fourteen items stands on row 24: the prompt keeps row 24.
+        LongListingCase{"FourteenItemsNobodyElseKeepRow24", 14, 0, Rows(0, 14, {Prompt, ""})},
+        LongListingCase{"ThirteenItemsOnePlayer", 13, 1, Rows(0, 13, {"", PlayerLine(2), Prompt})},
+        // Six line ends on row 25 scroll the screen, plan included, up six rows.
+        LongListingCase{"FifteenItemsFivePlayers", 15, 5,
+                        Rows(6, 15,
+                             {"", PlayerLine(2), PlayerLine(3), PlayerLine(4), PlayerLine(5),
+                              PlayerLine(6), Prompt})}),
+    CaseName{});
+
 }  // namespace
 }  // namespace mistero::testing
