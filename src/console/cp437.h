@@ -1,6 +1,7 @@
 // Code page 437: the PC character set, mapped to and from Unicode.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,5 +24,13 @@ std::string Utf8ToCp437(std::string_view utf8);
 
 // Appends the UTF-8 encoding of u to out.
 void AppendUtf8(std::string& out, char32_t u);
+
+// The number of characters in UTF-8 text: every byte but the continuation bytes starts one.
+// Usable at compile time, where the game checks that its fixed texts fit the screen.
+constexpr std::size_t Utf8Length(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
 
 }  // namespace mistero

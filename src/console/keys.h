@@ -21,6 +21,7 @@ inline constexpr std::uint8_t Enter = 13;
 inline constexpr std::uint8_t Escape = 27;
 
 // Scan codes of extended keys.
+inline constexpr std::uint8_t ShiftTab = 15;
 inline constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68
 inline constexpr std::uint8_t F10 = 68;
 inline constexpr std::uint8_t F11 = 133;
@@ -35,6 +36,14 @@ inline constexpr std::uint8_t Down = 80;
 inline constexpr std::uint8_t PageDown = 81;
 inline constexpr std::uint8_t Insert = 82;
 inline constexpr std::uint8_t Delete = 83;
+
+// The scan code of function key n, F1 to F12: the first ten run on from F1, the last two
+// from F11.
+inline constexpr std::uint8_t Function(int n) {
+    return static_cast<std::uint8_t>(n <= 10 ? F1 + (n - 1) : F11 + (n - 11));
+}
+static_assert(Function(1) == F1 && Function(10) == F10 && Function(11) == F11 &&
+              Function(12) == F12);
 }  // namespace key
 
 // Upper-casing as the game does it: only the letters a to z change.

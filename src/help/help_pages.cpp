@@ -2,10 +2,14 @@
 #include "help/help_pages.h"
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
+#include "console/console.h"
+#include "console/cp437.h"
 #include "console/keys.h"
+#include "console/screen_image.h"
 
 namespace mistero {
 namespace {
@@ -136,12 +140,6 @@ constexpr std::array PageFour = {
 // clang-format on
 
 constexpr std::array<std::span<const HelpRow>, 4> Pages = {PageOne, PageTwo, PageThree, PageFour};
-
-constexpr std::size_t Utf8Length(std::string_view text) {
-    std::size_t n = 0;
-    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
 
 // No row may reach column 80: the console would wrap it and the line end would skip a row.
 // Rows go down the page, and the last is the prompt on row 24.

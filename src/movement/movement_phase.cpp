@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/keys.h"
-#include "ui/page_frame.h"
-#include "ui/key_wait.h"
 #include "movement/villa_plan.h"
+#include "ui/key_wait.h"
+#include "ui/page_frame.h"
+#include "world/game_state.h"
 
 namespace mistero {
 namespace {
@@ -23,6 +25,14 @@ char ReadAnswer(Console& c, std::string_view accepted) {
         const char k = static_cast<char>(UpperCase(c.GetKey()));
         if (k != '\0' && accepted.find(k) != std::string_view::npos) return k;
     }
+}
+
+// A room key and the magic key open a door with the same words; what follows differs.
+void SayKeyOpensDoor(Console& c, std::string_view next) {
+    c.NewLine();
+    WriteLine(c, 5, "La tua chiave apre la porta.");
+    c.NewLine();
+    WriteLine(c, 5, next);
 }
 
 bool Holds(const GameState& s, KeyId k) {
@@ -126,19 +136,13 @@ void MovePlayer(Game& game, char direction) {
 
 char AskCloseDoor(Game& game) {
     Console& c = game.console;
-    c.NewLine();
-    WriteLine(c, 5, "La tua chiave apre la porta.");
-    c.NewLine();
-    WriteLine(c, 5, "Vuoi chiuderla dietro di te [S-N]");
+    SayKeyOpensDoor(c, "Vuoi chiuderla dietro di te [S-N]");
     return ReadAnswer(c, "SN");
 }
 
 void AnnounceMagicKey(Game& game) {
     Console& c = game.console;
-    c.NewLine();
-    WriteLine(c, 5, "La tua chiave apre la porta.");
-    c.NewLine();
-    WriteLine(c, 5, "La porta rimane aperta.");
+    SayKeyOpensDoor(c, "La porta rimane aperta.");
     c.DelayMs(MagicKeyPauseMs);
 }
 

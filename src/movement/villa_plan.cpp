@@ -2,7 +2,11 @@
 #include "movement/villa_plan.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+
+#include "console/console.h"
+#include "console/cp437.h"
 
 namespace mistero {
 namespace {
@@ -121,12 +125,6 @@ constexpr std::array<std::string_view, 13> PlanLines = {
 // clang-format on
 
 // ---- Compile-time checks that the tables agree with each other.
-
-constexpr std::size_t Utf8Length(std::string_view text) {
-    std::size_t n = 0;
-    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
 
 // The character at a 1-based column of a plan line, as its UTF-8 bytes.
 constexpr std::string_view PlanCharAt(std::string_view line, int column) {

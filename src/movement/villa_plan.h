@@ -5,6 +5,7 @@
 #include <span>
 
 #include "world/game.h"
+#include "world/game_state.h"
 
 namespace mistero {
 

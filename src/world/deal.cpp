@@ -1,6 +1,12 @@
 // The deal, step by step in its fixed order; the order of the draws is part of the game.
 #include "world/deal.h"
 
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+#include "world/game_state.h"
+
 namespace mistero {
 namespace {
 
@@ -11,15 +17,23 @@ void Place(GameState& s, RoomId r, std::string_view text, bool visible) {
     s.roomItems[r][slot].visible = visible ? 1 : 0;
 }
 
-// A room from 2..13 that is not yet full.
-RoomId DrawScatterRoom(Game& game) {
+// A room that is not yet full, drawn as RandomBelow(bound) + offset and drawn again
+// while it lies below lowest or has no space left.
+RoomId DrawRoomWithSpace(Game& game, int bound, int offset, int lowest) {
     for (;;) {
         int r = 0;
         do {
-            r = game.console.RandomBelow(13) + 1;
-        } while (r == 1);
+            r = game.console.RandomBelow(bound) + offset;
+        } while (r < lowest);
         if (game.state.itemCount[r] < RoomCapacity) return static_cast<RoomId>(r);
     }
+}
+
+// Puts a character or a weapon in a room from 2..13 with space, in view one time in two.
+void Scatter(Game& game, std::string_view text) {
+    const RoomId r = DrawRoomWithSpace(game, 13, 1, 2);
+    const bool visible = game.console.RandomBelow(10) > 4;
+    Place(game.state, r, text, visible);
 }
 
 }  // namespace
@@ -34,7 +48,7 @@ void DealScenario(Game& game) {
     for (auto& room : s.roomItems) {
         for (auto& slot : room) slot = RoomItem{};
     }
-    for (int k = 1; k <= 8; ++k) Place(s, PantryRoomId, s.keyNames[k], true);
+    for (int k = 1; k < MagicKeyId; ++k) Place(s, PantryRoomId, s.keyNames[k], true);
 
     c.SeedRandomFromClock();
     // Murderer and victim differ and both lie in 1..9: character 10 is never drawn.
@@ -53,34 +67,18 @@ void DealScenario(Game& game) {
 
     c.SeedRandomFromClock();
     for (int ch = 1; ch <= CharacterCount; ++ch) {
-        if (ch == s.solution.murderer || ch == s.solution.victim) continue;
-        RoomId r = DrawScatterRoom(game);
-        bool visible = c.RandomBelow(10) > 4;
-        Place(s, r, s.nameTable[ch], visible);
+        if (ch != s.solution.murderer && ch != s.solution.victim) Scatter(game, s.nameTable[ch]);
     }
 
     c.SeedRandomFromClock();
     for (int w = 1; w <= WeaponCount; ++w) {
-        if (w == s.solution.weapon) continue;
-        RoomId r = DrawScatterRoom(game);
-        bool visible = c.RandomBelow(10) > 4;
-        Place(s, r, s.nameTable[CharacterCount + w], visible);
+        if (w != s.solution.weapon) Scatter(game, s.nameTable[CharacterCount + w]);
     }
 
     c.SeedRandomFromClock();
-    RoomId magicRoom = 0;
-    for (;;) {
-        int r = 0;
-        do {
-            r = c.RandomBelow(14);
-        } while (r <= 5);
-        if (s.itemCount[r] < RoomCapacity) {
-            magicRoom = static_cast<RoomId>(r);
-            break;
-        }
-    }
+    const RoomId magicRoom = DrawRoomWithSpace(game, 14, 0, 6);  // 6..13
     // The magic key and the body share one visibility draw.
-    bool visible = c.RandomBelow(10) > 2;
+    const bool visible = c.RandomBelow(10) > 2;
     Place(s, magicRoom, s.keyNames[MagicKeyId], visible);
 
     ItemText body;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/platform.h"
 #include "world/game_state.h"
 
 namespace mistero {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string_view>
+
 namespace mistero {
 namespace {
 
@@ -22,6 +25,19 @@ TEST(Cp437, CharactersOutsideTheSetHaveNoCode) {
         EXPECT_EQ(UnicodeToCp437(u), std::nullopt) << static_cast<unsigned>(u);
     }
     EXPECT_EQ(Utf8ToCp437("Caffè €5 ■"), std::string("Caff\x8A ?5 \xFE"));
+}
+
+// The plan and the help pages check at compile time that their lines fit the screen by
+// this count, so a byte more or less per character would let a line overflow unseen.
+TEST(Cp437, Utf8LengthCountsCharactersNotBytes) {
+    struct Case {
+        std::string_view text;
+        std::size_t length;
+    };
+    for (const Case& c :
+         {Case{"", 0}, Case{"Villa", 5}, Case{"Caffè", 5}, Case{"╔═Φ═╗", 5}, Case{"a😀b", 3}}) {
+        EXPECT_EQ(Utf8Length(c.text), c.length) << c.text;
+    }
 }
 
 }  // namespace

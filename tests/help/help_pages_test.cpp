@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/keys.h"
+#include "console/platform.h"
+#include "console/screen_image.h"
 #include "support/game_fixture.h"
+#include "support/scripted_platform.h"
+#include "world/game.h"
 
 namespace mistero::testing {
 namespace {

@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/platform.h"
+#include "console/screen_image.h"
 #include "movement/movement_phase.h"
 #include "support/game_fixture.h"
+#include "support/scripted_platform.h"
+#include "world/game_state.h"
 
 namespace mistero::testing {
 
@@ -29,15 +32,6 @@ inline const std::vector<std::string> PlanGolden = {
     "║    Garage     ║ O─┼─E ║    Φ Bagno ║",  // 23
     "╚═══════════════╝   S   ╚════┴═══════╝",  // 24
 };
-
-// Columns first..last of a row as UTF-8 text, trailing blanks removed.
-inline std::string CellsText(const ScreenImage& screen, int row, int first, int last) {
-    std::string out;
-    for (int col = first; col <= last; ++col)
-        AppendUtf8(out, Cp437ToUnicode(screen.At(col, row).ch));
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
 
 // The plan region of the screen, one text per row.
 inline std::vector<std::string> PlanOnScreen(const ScreenImage& screen) {

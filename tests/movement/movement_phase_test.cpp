@@ -1,10 +1,21 @@
 // The movement phase's screen rows, colours and pauses, and its extended-key rules.
+#include "movement/movement_phase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/keys.h"
+#include "console/platform.h"
+#include "console/screen_image.h"
 #include "movement/movement_fixture.h"
+#include "support/game_fixture.h"
+#include "world/game_state.h"
 
 namespace mistero::testing {
 namespace {

@@ -1,11 +1,18 @@
 // The villa's doors and keys through whole movement phases, and the plan on the screen.
 #include "movement/villa_plan.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "movement/movement_fixture.h"
+#include "support/game_fixture.h"
+#include "world/game_state.h"
 
 namespace mistero::testing {
 namespace {

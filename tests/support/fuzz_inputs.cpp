@@ -4,16 +4,21 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/screen_image.h"
 #include "console/whole_number.h"
 #include "support/game_fixture.h"
+#include "support/scripted_platform.h"
 #include "turns/main_program.h"
+#include "world/game.h"
 
 namespace mistero::testing {
 
 void PlayGameWithBytes(const std::uint8_t* data, std::size_t size) {
     ScriptedPlatform platform;
     for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0 && i + 1 < size) {
+        if (data[i] == key::ExtendedPrefix && i + 1 < size) {
             platform.Key(Extended(data[++i]));
         } else {
             platform.Key(Char(data[i]));

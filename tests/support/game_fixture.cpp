@@ -1,21 +1,35 @@
 // Screen reading and set-up helpers for game tests.
 #include "support/game_fixture.h"
 
+#include <cstdint>
+
 #include "console/cp437.h"
 #include "world/catalogues.h"
 
 namespace mistero::testing {
 
-std::string RowText(const ScreenImage& screen, int row) {
+namespace {
+
+std::string Columns(const ScreenImage& screen, int row, int first, int last) {
     std::string out;
-    for (int col = 1; col <= ScreenColumns; ++col) {
+    for (int col = first; col <= last; ++col) {
         AppendUtf8(out, Cp437ToUnicode(screen.At(col, row).ch));
     }
     return out;
 }
 
+}  // namespace
+
+std::string RowText(const ScreenImage& screen, int row) {
+    return Columns(screen, row, 1, ScreenColumns);
+}
+
 std::string RowTrimmed(const ScreenImage& screen, int row) {
-    std::string out = RowText(screen, row);
+    return CellsText(screen, row, 1, ScreenColumns);
+}
+
+std::string CellsText(const ScreenImage& screen, int row, int first, int last) {
+    std::string out = Columns(screen, row, first, last);
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }

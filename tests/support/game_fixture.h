@@ -3,11 +3,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/platform.h"
+#include "console/screen_image.h"
 #include "console/tune.h"
 #include "support/scripted_platform.h"
 #include "world/game.h"
+#include "world/game_state.h"
 
 namespace mistero::testing {
 
@@ -15,6 +19,8 @@ namespace mistero::testing {
 std::string RowText(const ScreenImage& screen, int row);
 // The same with trailing blanks removed.
 std::string RowTrimmed(const ScreenImage& screen, int row);
+// Columns first..last of a row as UTF-8 text, trailing blanks removed.
+std::string CellsText(const ScreenImage& screen, int row, int first, int last);
 // All 25 rows, trimmed, joined by newlines: a golden text of the screen.
 std::string ScreenText(const ScreenImage& screen);
 // The foreground colour of a cell.

@@ -1,7 +1,10 @@
 // Template part of the game fixture.
 #pragma once
 
+#include <optional>
+
 #include "console/program_exit.h"
+#include "support/scripted_platform.h"
 
 namespace mistero::testing {
 

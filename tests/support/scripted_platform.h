@@ -1,14 +1,17 @@
 // A platform for tests: queued keys, a virtual clock, a log of every tone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/keys.h"
 #include "console/platform.h"
+#include "console/screen_image.h"
 
 namespace mistero::testing {
 
@@ -30,8 +33,8 @@ public:
     void Key(KeyPress press, Millis at = 0);
     // Queues ordinary keys, one per character of code page 437 text.
     void Type(std::string_view text, Millis at = 0);
-    void Enter() { Key(Char(13)); }
-    void F1() { Key(Extended(59)); }
+    void Enter() { Key(Char(key::Enter)); }
+    void F1() { Key(Extended(key::F1)); }
     std::size_t KeysLeft() const { return keys_.size(); }
     // Called at every key read or key check, before the key is taken: a place to check
     // the game's state or to feed keys.

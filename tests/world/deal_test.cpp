@@ -1,4 +1,4 @@
-// The deal's invariants over many clock readings, and its reseeding rule.
+// The deal's invariants over many clock readings, its reseeding rule, and one case pinned whole.
 #include "world/deal.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/dealt_case.h"
 #include "support/game_fixture.h"
+#include "world/game_state.h"
 
 namespace mistero::testing {
 namespace {
@@ -157,6 +159,35 @@ TEST(Deal, ReseedingWithAStillClockRepeatsTheDraws) {
             EXPECT_EQ(a.state().roomItems[r][i].visible, b.state().roomItems[r][i].visible);
         }
     }
+}
+
+// The case dealt at 10:00:00.00, the time of day the benchmark freezes, pinned whole: a
+// change to the generator, its seeding or the order of the draws shows here at once. Rooms
+// list their slots in order, "~" marks a hidden item. With the clock still, the characters
+// and the weapons take the same room and in-view draws one after another.
+TEST(Deal, TheCaseOfTenOClockIsPinned) {
+    GameFixture fx;
+    fx.platform.SetHundredthsSinceMidnight(360000);
+    DealScenario(fx.game);
+    ASSERT_EQ(DealViolation(fx.state()), "");
+    EXPECT_EQ(DealtCaseText(fx.state()),
+              R"(murderer 8 LA CANTANTE, victim 9 LA BAMBINAIA, room 12 IL BAGNO, weapon 5 IL VELENO
+ 1 L`ANTICAMERA:
+ 2 LA SALA: ~AMBASCIATORE|IL CUOCO|~LA PICCOZZA|IL COLTELLO|LA SEGA
+ 3 LA CUCINA:
+ 4 LA DISPENZA: DELLA PISCINA|DEL GARAGE|DEL GIARDINO|DELLA SERRA|DELLO STUDIO|DEL BAGNO|DELLA CAMERA|DEL RIPOSTIGLIO
+ 5 IL CORRIDOIO: ~IL MINISTRO|~IL FIORETTO|~LA MAZZA
+ 6 LA PISCINA:
+ 7 IL GARAGE:
+ 8 IL GIARDINO: IL DUCA|LA PISTOLA
+ 9 LA SERRA: ~LA DUCHESSA|~IL BADILE
+10 LA CAMERA LETTO:
+11 LO STUDIO: L`AUTISTA|IL BASTONE|LA FORBICE
+12 IL BAGNO: MAGICA|*LA BAMBINAIA
+13 IL RIPOSTIGLIO: ~MAGGIORDOMO|~GIARDINIERE|~LA BUSTA|~LA CORDA
+14 IL SALONE:
+doors: 0 0 0 0 0 0 0 0 0 0 0
+)");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "console/platform.h"
 #include "platform/audio/speaker.h"
 
 namespace mistero {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "console/platform.h"
 #include "platform/audio/square_synth.h"
 #include "platform/audio/tone_queue.h"
 

@@ -1,6 +1,8 @@
 // The glyph table: code page 437 to terminal bytes, with the line-drawing and ASCII stand-ins.
 #include "platform/terminal/glyphs.h"
 
+#include <cstddef>
+
 #include "console/cp437.h"
 
 namespace mistero {

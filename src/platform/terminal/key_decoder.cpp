@@ -10,11 +10,12 @@
 namespace mistero {
 namespace {
 
-constexpr std::uint8_t Esc = 27;
+// Control bytes of the terminal's own that stand for no key code: ETX (Ctrl+C) is the
+// keyboard break, DEL is what most terminals send for Backspace. ESC, which also starts
+// the escape sequences, is the Escape key's code.
 constexpr std::uint8_t CtrlC = 3;
 constexpr std::uint8_t Del = 127;
 constexpr std::size_t MaxSequence = 4096;  // a runaway sequence is dropped there
-constexpr KeyPress ShiftTab = Extended(15);
 
 // The VT220 "ESC [ n ~" numbers, with rxvt's Home and End; the same numbers come with
 // rxvt's modifier finals "^", "$" and "@". Others (200 and 201, the bracketed-paste
@@ -28,10 +29,12 @@ constexpr NumberedKey TildeKeys[] = {
     {1, Extended(key::Home)},   {7, Extended(key::Home)},    {2, Extended(key::Insert)},
     {3, Extended(key::Delete)}, {4, Extended(key::End)},     {8, Extended(key::End)},
     {5, Extended(key::PageUp)}, {6, Extended(key::PageDown)},
-    {11, Extended(59)}, {12, Extended(60)}, {13, Extended(61)}, {14, Extended(62)},  // F1..F4
-    {15, Extended(63)}, {17, Extended(64)}, {18, Extended(65)}, {19, Extended(66)},  // F5..F8
-    {20, Extended(67)}, {21, Extended(68)},                                          // F9, F10
-    {23, Extended(key::F11)},   {24, Extended(key::F12)},
+    {11, Extended(key::Function(1))}, {12, Extended(key::Function(2))},
+    {13, Extended(key::Function(3))}, {14, Extended(key::Function(4))},
+    {15, Extended(key::Function(5))}, {17, Extended(key::Function(6))},
+    {18, Extended(key::Function(7))}, {19, Extended(key::Function(8))},
+    {20, Extended(key::Function(9))}, {21, Extended(key::Function(10))},
+    {23, Extended(key::Function(11))}, {24, Extended(key::Function(12))},
 };
 // clang-format on
 
@@ -62,13 +65,10 @@ std::optional<KeyPress> LetterKey(char final) {
         case 'F':
             return Extended(key::End);
         case 'P':
-            return Extended(key::F1);
         case 'Q':
-            return Extended(static_cast<std::uint8_t>(key::F1 + 1));
         case 'R':
-            return Extended(static_cast<std::uint8_t>(key::F1 + 2));
         case 'S':
-            return Extended(static_cast<std::uint8_t>(key::F1 + 3));
+            return Extended(key::Function(final - 'P' + 1));
         default:
             return std::nullopt;
     }
@@ -83,7 +83,7 @@ std::optional<KeyPress> CsiKey(std::string_view params, char final) {
         if (n > 999) return std::nullopt;
     }
     if (final == '~' || final == '^' || final == '$' || (final == '@' && n > 0)) return TildeKey(n);
-    if (final == 'Z') return ShiftTab;
+    if (final == 'Z') return Extended(key::ShiftTab);
     return LetterKey(final);
 }
 
@@ -106,7 +106,7 @@ bool IsPrintable(std::uint8_t b) {
 
 KeyDecoder::KeyDecoder(bool utf8, std::vector<KeySequence> known) : utf8_(utf8) {
     for (auto& sequence : known) {
-        if (sequence.bytes.size() >= 2 && sequence.bytes[0] == Esc) {
+        if (sequence.bytes.size() >= 2 && sequence.bytes[0] == key::Escape) {
             known_.push_back(std::move(sequence));
         }
     }
@@ -115,7 +115,7 @@ KeyDecoder::KeyDecoder(bool utf8, std::vector<KeySequence> known) : utf8_(utf8) 
 void KeyDecoder::Feed(std::uint8_t byte, std::vector<KeyInput>& out) {
     if (pending_.empty()) {
         FeedPlain(byte, out);
-    } else if (static_cast<std::uint8_t>(pending_[0]) == Esc) {
+    } else if (static_cast<std::uint8_t>(pending_[0]) == key::Escape) {
         FeedEscape(byte, out);
     } else {
         FeedUtf8(byte, out);
@@ -123,7 +123,7 @@ void KeyDecoder::Feed(std::uint8_t byte, std::vector<KeyInput>& out) {
 }
 
 void KeyDecoder::Expire(std::vector<KeyInput>& out) {
-    if (pending_.size() == 1 && static_cast<std::uint8_t>(pending_[0]) == Esc) {
+    if (pending_.size() == 1 && static_cast<std::uint8_t>(pending_[0]) == key::Escape) {
         out.push_back({KeyInput::Kind::Key, Char(key::Escape)});
     }
     pending_.clear();
@@ -145,8 +145,8 @@ void KeyDecoder::FeedPlain(std::uint8_t byte, std::vector<KeyInput>& out) {
         case key::Backspace:
             key(key::Backspace);
             return;
-        case Esc:
-            pending_.assign(1, static_cast<char>(Esc));
+        case key::Escape:
+            pending_.assign(1, static_cast<char>(key::Escape));
             return;
         default:
             break;
@@ -228,7 +228,7 @@ KeyDecoder::Verdict KeyDecoder::ParseEscape(KeyPress& key, bool& isKey) const {
         if (s[2] == '[') {  // Linux console: ESC [ [ A .. E are F1 .. F5
             if (s.size() == 3) return Verdict::Incomplete;
             if (s[3] >= 'A' && s[3] <= 'E') {
-                return found(Extended(static_cast<std::uint8_t>(key::F1 + (s[3] - 'A'))));
+                return found(Extended(key::Function(s[3] - 'A' + 1)));
             }
             return Verdict::Drop;
         }

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for key presses into the PC keyboard's reports.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -7,6 +7,9 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <utility>
+
+#include "console/keys.h"
 
 namespace mistero {
 namespace {
@@ -200,17 +203,17 @@ std::vector<KeySequence> LoadKeySequences() {
         KeyPress key;
     };
     static constexpr std::array<Named, 22> Keys = {{
-        {"kf1", Extended(key::F1)},       {"kf2", Extended(key::F1 + 1)},
-        {"kf3", Extended(key::F1 + 2)},   {"kf4", Extended(key::F1 + 3)},
-        {"kf5", Extended(key::F1 + 4)},   {"kf6", Extended(key::F1 + 5)},
-        {"kf7", Extended(key::F1 + 6)},   {"kf8", Extended(key::F1 + 7)},
-        {"kf9", Extended(key::F1 + 8)},   {"kf10", Extended(key::F10)},
-        {"kf11", Extended(key::F11)},     {"kf12", Extended(key::F12)},
-        {"khome", Extended(key::Home)},   {"kend", Extended(key::End)},
-        {"kcuu1", Extended(key::Up)},     {"kcud1", Extended(key::Down)},
-        {"kcub1", Extended(key::Left)},   {"kcuf1", Extended(key::Right)},
-        {"kpp", Extended(key::PageUp)},   {"knp", Extended(key::PageDown)},
-        {"kich1", Extended(key::Insert)}, {"kdch1", Extended(key::Delete)},
+        {"kf1", Extended(key::Function(1))},   {"kf2", Extended(key::Function(2))},
+        {"kf3", Extended(key::Function(3))},   {"kf4", Extended(key::Function(4))},
+        {"kf5", Extended(key::Function(5))},   {"kf6", Extended(key::Function(6))},
+        {"kf7", Extended(key::Function(7))},   {"kf8", Extended(key::Function(8))},
+        {"kf9", Extended(key::Function(9))},   {"kf10", Extended(key::Function(10))},
+        {"kf11", Extended(key::Function(11))}, {"kf12", Extended(key::Function(12))},
+        {"khome", Extended(key::Home)},        {"kend", Extended(key::End)},
+        {"kcuu1", Extended(key::Up)},          {"kcud1", Extended(key::Down)},
+        {"kcub1", Extended(key::Left)},        {"kcuf1", Extended(key::Right)},
+        {"kpp", Extended(key::PageUp)},        {"knp", Extended(key::PageDown)},
+        {"kich1", Extended(key::Insert)},      {"kdch1", Extended(key::Delete)},
     }};
     std::vector<KeySequence> sequences;
     for (const auto& k : Keys) {

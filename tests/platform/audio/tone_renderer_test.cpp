@@ -2,16 +2,22 @@
 // the device's callbacks do, and the speaker never left sounding.
 #include "platform/audio/tone_renderer.h"
 
-#include <ostream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ostream>
 #include <random>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "console/tune.h"
 #include "support/case_name.h"
 #include "tone_analysis.h"
 

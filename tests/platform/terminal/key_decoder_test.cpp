@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "console/keys.h"
 
 namespace mistero {
 namespace {
@@ -19,9 +23,6 @@ KeyInput X(std::uint8_t scan) {
     return K(Extended(scan));
 }
 const KeyInput Break{KeyInput::Kind::Break, {}};
-constexpr std::uint8_t F(int n) {
-    return static_cast<std::uint8_t>(key::F1 + n - 1);
-}
 
 struct Case {
     std::string bytes;
@@ -33,8 +34,8 @@ struct Case {
 const std::vector<Case> Cases = {
     // Ordinary keys.
     {"aZ5 ", {C('a'), C('Z'), C('5'), C(' ')}},
-    {"\r\n", {C(13), C(13)}},
-    {"\x7f\x08\t", {C(8), C(8), C(9)}},
+    {"\r\n", {C(key::Enter), C(key::Enter)}},
+    {"\x7f\x08\t", {C(key::Backspace), C(key::Backspace), C(key::Tab)}},
     {"\x01", {C(1)}},
     {std::string(1, '\0') + "a", {C('a')}},
     {"\x03", {Break}},
@@ -57,15 +58,15 @@ const std::vector<Case> Cases = {
     // Latin-1 terminals.
     {"\xe8", {K(Char(0x8A))}, false, false},
     // Function keys in every common form.
-    {"\x1bOP", {X(F(1))}},
-    {"\x1b[11~", {X(F(1))}},
-    {"\x1b[[A", {X(F(1))}},
-    {"\x1b[1P", {X(F(1))}},
-    {"\x1b[1;2P", {X(F(1))}},
-    {"\x1bh", {X(F(1))}},  // Alt+H is a second help key
-    {"\x1bOQ\x1bOR\x1bOS", {X(F(2)), X(F(3)), X(F(4))}},
-    {"\x1b[[E\x1b[15~", {X(F(5)), X(F(5))}},
-    {"\x1b[17~\x1b[21~", {X(F(6)), X(F(10))}},
+    {"\x1bOP", {X(key::F1)}},
+    {"\x1b[11~", {X(key::F1)}},
+    {"\x1b[[A", {X(key::F1)}},
+    {"\x1b[1P", {X(key::F1)}},
+    {"\x1b[1;2P", {X(key::F1)}},
+    {"\x1bh", {X(key::F1)}},  // Alt+H is a second help key
+    {"\x1bOQ\x1bOR\x1bOS", {X(key::Function(2)), X(key::Function(3)), X(key::Function(4))}},
+    {"\x1b[[E\x1b[15~", {X(key::Function(5)), X(key::Function(5))}},
+    {"\x1b[17~\x1b[21~", {X(key::Function(6)), X(key::F10)}},
     {"\x1b[23~\x1b[24~", {X(key::F11), X(key::F12)}},
     // Cursor and editing keys.
     {"\x1b[A\x1bOB\x1b[C\x1bOD", {X(key::Up), X(key::Down), X(key::Right), X(key::Left)}},
@@ -75,14 +76,14 @@ const std::vector<Case> Cases = {
     {"\x1b[5~\x1b[6~", {X(key::PageUp), X(key::PageDown)}},
     {"\x1b[2~\x1b[3~\x1b[3$\x1b[3;5~",
      {X(key::Insert), X(key::Delete), X(key::Delete), X(key::Delete)}},
-    {"\x1b[Z", {X(15)}},  // Shift+Tab
+    {"\x1b[Z", {X(key::ShiftTab)}},  // Shift+Tab
     // The numeric keypad in application mode.
-    {"\x1bOq\x1bOy\x1bOM\x1bOk", {C('1'), C('9'), C(13), C('+')}},
+    {"\x1bOq\x1bOy\x1bOM\x1bOk", {C('1'), C('9'), C(key::Enter), C('+')}},
     // Escape: alone after the wait, or before a control key.
-    {"\x1b", {C(27)}, true},
-    {"\x1b\x1b", {C(27), C(27)}, true},
-    {"\x1b\r", {C(27), C(13)}},
-    {"\x1b\x1b[A", {C(27), X(key::Up)}},
+    {"\x1b", {C(key::Escape)}, true},
+    {"\x1b\x1b", {C(key::Escape), C(key::Escape)}, true},
+    {"\x1b\r", {C(key::Escape), C(key::Enter)}},
+    {"\x1b\x1b[A", {C(key::Escape), X(key::Up)}},
     // Unknown or unfinished sequences go whole, never as stray letters.
     {"\x1b[99~x", {C('x')}},
     {"\x1b[?1;2cx", {C('x')}},
@@ -92,7 +93,7 @@ const std::vector<Case> Cases = {
     {"\x1b[1;5", {}, true},
     {"\x1b[", {}, true},
     {"\x1bO", {}, true},
-    {"\x1b[1\r", {C(13)}},
+    {"\x1b[1\r", {C(key::Enter)}},
     {"\x1b[" + std::string(30, '1') + "~a", {C('a')}},
     // Bracketed paste: the markers are not keys, what is between them is.
     {"\x1b[200~ab\x1b[201~", {C('a'), C('b')}},
@@ -131,14 +132,14 @@ TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilItExpires) {
     KeyDecoder decoder(true);
     EXPECT_TRUE(Decode(decoder, "\x1b[1", false).empty());
     EXPECT_TRUE(decoder.Pending());
-    EXPECT_EQ(Decode(decoder, "1~", false), std::vector<KeyInput>{X(F(1))});
+    EXPECT_EQ(Decode(decoder, "1~", false), std::vector<KeyInput>{X(key::F1)});
 }
 
 TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirst) {
     // A console that sends ESC [ M for F1, which no common form knows.
-    KeyDecoder own(true, {{"\x1b[M", Extended(key::F1)}, {"\x1b[N", Extended(F(2))}});
+    KeyDecoder own(true, {{"\x1b[M", Extended(key::F1)}, {"\x1b[N", Extended(key::Function(2))}});
     EXPECT_EQ(Decode(own, "\x1b[M\x1b[N\x1b[A", false),
-              (std::vector<KeyInput>{X(F(1)), X(F(2)), X(key::Up)}));
+              (std::vector<KeyInput>{X(key::F1), X(key::Function(2)), X(key::Up)}));
     KeyDecoder common(true);
     EXPECT_TRUE(Decode(common, "\x1b[M", false).empty());
 }

@@ -8,8 +8,9 @@
 
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "console/screen_image.h"
+#include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_output.h"
 #include "terminfo_fixture.h"
 

@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 
 #include "console/cp437.h"
-#include "vt_screen.h"
+#include "console/screen_image.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/terminal_caps.h"
 #include "support/case_name.h"
 #include "terminfo_fixture.h"
+#include "vt_screen.h"
 
 namespace mistero {
 namespace {

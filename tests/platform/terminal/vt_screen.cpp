@@ -3,6 +3,7 @@
 #include "vt_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "console/cp437.h"
