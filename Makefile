@@ -4,7 +4,7 @@
 PRESET := $(if $(CI),ci,default)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test asan clang clean
+.PHONY: all deps build play test asan clang lint clean
 
 all: build
 
@@ -32,6 +32,11 @@ clang: deps
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang -j $(JOBS)
 	@ctest --preset clang -j $(JOBS)
+
+# Formatting, clang-tidy and the layer order, over the compile commands of the build.
+lint: build
+	@bash tools/ensure-deps.sh lint
+	@bash tools/lint.sh build
 
 clean:
 	rm -rf build build-asan build-clang

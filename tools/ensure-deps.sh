@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-dev tmux)
 # Extra groups: the benchmark runs under Python;
-# the Debian package needs dpkg's shared-library tools.
+# the Debian package needs dpkg's shared-library tools; the lint, the pinned LLVM tools.
 case "${1:-}" in
     bench) packages+=(python3) ;;
     deb) packages+=(dpkg-dev file) ;;
     clang) packages+=(clang) ;;
+    lint) packages+=(clang-format-14 clang-tidy-14 python3 git) ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -16,6 +16,7 @@ struct TitleRow {
 };
 
 // Rows 4 to 8: the block M, the rest of "ISTERO A", the block V and "ILLA".
+// clang-format off
 constexpr std::array<TitleRow, 5> FirstTitleLine = {{
     {8, "███████ ███████                     ████ ████"},
     {8, "███████ ███████                      ███ ███"},
@@ -32,6 +33,7 @@ constexpr std::array<TitleRow, 5> SecondTitleLine = {{
     {15, "███████ ███████"},
     {15, "███████ ███████  R C E N T I              PC IBM VERSION 2.0"},
 }};
+// clang-format on
 
 constexpr int MarqueeColumn = 6;
 constexpr int MarqueeRow = 23;

@@ -9,11 +9,13 @@
 
 namespace mistero {
 
+// clang-format off
 inline constexpr std::array<ToneStep, 17> TitleTune = {{
     {440, 150}, {392, 150}, {440, 600}, {392, 175}, {349, 175}, {329, 200},
     {294, 200}, {277, 250}, {294, 600}, {0, 175},   {440, 150}, {394, 150},
     {440, 600}, {330, 200}, {349, 200}, {277, 250}, {294, 600},
 }};
+// clang-format on
 
 // The marquee's state, kept by the title screen.
 struct Marquee {
