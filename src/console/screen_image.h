@@ -22,7 +22,7 @@ inline constexpr std::uint8_t Background(std::uint8_t attr) { return (attr >> 4)
 
 // Everything the platform needs to show the screen: cells, cursor place and visibility.
 struct ScreenImage {
-    std::array<Cell, ScreenColumns * ScreenRows> cells{};
+    std::array<Cell, std::size_t{ScreenColumns} * ScreenRows> cells{};
     int cursorColumn = 1;  // absolute, 1-based
     int cursorRow = 1;
     bool cursorVisible = false;

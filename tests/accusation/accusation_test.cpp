@@ -31,7 +31,7 @@ std::vector<std::pair<int, int>> Steps(std::span<const ToneStep> steps) {
 struct AccusationTest : ::testing::Test, GameFixture {
     AccusationTest() {
         SetUpPlayers(1);
-        state().solution = TheCase;
+        State().solution = TheCase;
     }
     std::optional<int> Accuse() {
         return RunUntilEnd([&] { AccuseMurderer(game); });
@@ -50,18 +50,18 @@ TEST_F(AccusationTest, VictimScreen) {
         expected += blank13 + std::to_string(i) + "■ " + names[i - 1] + "\n";
     }
     expected += "\n  Digita il numero della vittima : [1..10] :\n\n\n\n\n\n";
-    EXPECT_EQ(ScreenText(screen()), expected);
+    EXPECT_EQ(ScreenText(Screen()), expected);
 
-    EXPECT_EQ(ColorAt(screen(), 29, 3), color::LightRed);
-    EXPECT_EQ(ColorAt(screen(), 5, 6), color::White);
-    for (int col = 14; col <= 16; ++col) EXPECT_EQ(ColorAt(screen(), col, 8), color::LightRed);
-    EXPECT_EQ(ColorAt(screen(), 17, 8), color::LightGrey);
-    for (int col = 14; col <= 17; ++col) EXPECT_EQ(ColorAt(screen(), col, 17), color::LightRed);
-    EXPECT_EQ(ColorAt(screen(), 18, 17), color::LightGrey);
-    EXPECT_EQ(ColorAt(screen(), 3, 19), color::LightGrey);
-    EXPECT_EQ(BackgroundAt(screen(), 40, 12), color::Black);
+    EXPECT_EQ(ColorAt(Screen(), 29, 3), color::LightRed);
+    EXPECT_EQ(ColorAt(Screen(), 5, 6), color::White);
+    for (int col = 14; col <= 16; ++col) EXPECT_EQ(ColorAt(Screen(), col, 8), color::LightRed);
+    EXPECT_EQ(ColorAt(Screen(), 17, 8), color::LightGrey);
+    for (int col = 14; col <= 17; ++col) EXPECT_EQ(ColorAt(Screen(), col, 17), color::LightRed);
+    EXPECT_EQ(ColorAt(Screen(), 18, 17), color::LightGrey);
+    EXPECT_EQ(ColorAt(Screen(), 3, 19), color::LightGrey);
+    EXPECT_EQ(BackgroundAt(Screen(), 40, 12), color::Black);
     // The cursor is on, right behind the prompt.
-    EXPECT_TRUE(screen().cursorVisible);
+    EXPECT_TRUE(Screen().cursorVisible);
     EXPECT_EQ(game.console.CursorRow(), 19);
     EXPECT_EQ(game.console.CursorColumn(), 46);
 }
@@ -88,10 +88,10 @@ TEST(AccusationScreens, LaterScreens) {
         SCOPED_TRACE(c.heading);
         GameFixture fx;
         fx.SetUpPlayers(1);
-        fx.state().solution = TheCase;
+        fx.State().solution = TheCase;
         fx.platform.Type(c.answeredBefore);
         EXPECT_EQ(RunUntilEnd([&] { AccuseMurderer(fx.game); }), std::nullopt);
-        const ScreenImage& s = fx.screen();
+        const ScreenImage& s = fx.Screen();
         EXPECT_EQ(RowTrimmed(s, 3), std::string(28, ' ') + "- Accusi l`assassino -");
         EXPECT_EQ(RowTrimmed(s, 6), c.heading);
         EXPECT_EQ(ColorAt(s, 5, 6), color::White);
@@ -130,10 +130,10 @@ TEST(AccusationAnswers, OnlyTheWholeSolutionWins) {
         SCOPED_TRACE(std::string(c.answers));
         GameFixture fx;
         fx.SetUpPlayers(1);
-        fx.state().solution = TheCase;
+        fx.State().solution = TheCase;
         fx.platform.Type(c.answers);
         EXPECT_EQ(RunUntilEnd([&] { AccuseMurderer(fx.game); }), 0);
-        const std::string verdict = RowTrimmed(fx.screen(), 6);
+        const std::string verdict = RowTrimmed(fx.Screen(), 6);
         EXPECT_EQ(verdict.starts_with(std::string(17, ' ') + "Perfetto."), c.right) << verdict;
         EXPECT_EQ(verdict.starts_with(std::string(7, ' ') + "Peccato"), !c.right) << verdict;
     }
@@ -149,19 +149,19 @@ TEST_F(AccusationTest, NonNumbersAreAskedAgain) {
     int cursorColumn = 0;
     platform.onKeyRead = [&] {
         if (platform.KeysLeft() == afterFirstLine) {
-            promptRowAfterRejection = RowTrimmed(screen(), 19);
+            promptRowAfterRejection = RowTrimmed(Screen(), 19);
             cursorColumn = game.console.CursorColumn();
         }
     };
     EXPECT_EQ(Accuse(), 0);
     EXPECT_EQ(promptRowAfterRejection, "  Digita il numero della vittima : [1..10] :");
     EXPECT_EQ(cursorColumn, 46);
-    EXPECT_TRUE(RowTrimmed(screen(), 6).starts_with(std::string(17, ' ') + "Perfetto."));
+    EXPECT_TRUE(RowTrimmed(Screen(), 6).starts_with(std::string(17, ' ') + "Perfetto."));
 }
 
 TEST_F(AccusationTest, RightAccusationShowsSolutionAndPlaysVictory) {
     SetUpPlayers(3);  // the others still in the game do not matter
-    state().currentPlayer = 2;
+    State().currentPlayer = 2;
     platform.Type(RightAnswers);
     EXPECT_EQ(Accuse(), 0);
 
@@ -174,19 +174,19 @@ TEST_F(AccusationTest, RightAccusationShowsSolutionAndPlaysVictory) {
                                  "ASSASSINO : AMBASCIATORE\n" + std::string(22, ' ') +
                                  "STANZA    : IL GIARDINO\n" + std::string(22, ' ') +
                                  "ARMA      : IL BADILE" + std::string(12, '\n');
-    EXPECT_EQ(ScreenText(screen()), expected);
-    EXPECT_EQ(ColorAt(screen(), 16, 3), color::LightGreen);
-    EXPECT_EQ(ColorAt(screen(), 18, 6), color::LightGreen);
-    EXPECT_EQ(ColorAt(screen(), 3, 8), color::White);
-    EXPECT_EQ(ColorAt(screen(), 23, 10), color::LightGrey);
-    EXPECT_EQ(ColorAt(screen(), 35, 13), color::LightGrey);
+    EXPECT_EQ(ScreenText(Screen()), expected);
+    EXPECT_EQ(ColorAt(Screen(), 16, 3), color::LightGreen);
+    EXPECT_EQ(ColorAt(Screen(), 18, 6), color::LightGreen);
+    EXPECT_EQ(ColorAt(Screen(), 3, 8), color::White);
+    EXPECT_EQ(ColorAt(Screen(), 23, 10), color::LightGrey);
+    EXPECT_EQ(ColorAt(Screen(), 35, 13), color::LightGrey);
 
     EXPECT_EQ(game.console.TextColor(), color::LightGrey);
-    EXPECT_FALSE(screen().cursorVisible);
+    EXPECT_FALSE(Screen().cursorVisible);
     EXPECT_FALSE(platform.Sounding());
     EXPECT_EQ(Steps(StepsFrom(platform.Tones(), 8460)), Steps(VictoryTune));
     EXPECT_EQ(platform.Now(), 8460 + 8100);
-    for (int p = 1; p <= 3; ++p) EXPECT_EQ(state().players[p].inGame, 1);
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(State().players[p].inGame, 1);
 }
 
 TEST_F(AccusationTest, LastPlayerFalseAccusationEndsTheGame) {
@@ -204,16 +204,16 @@ TEST_F(AccusationTest, LastPlayerFalseAccusationEndsTheGame) {
                                  "ASSASSINO : AMBASCIATORE\n" + std::string(22, ' ') +
                                  "STANZA    : IL GIARDINO\n" + std::string(22, ' ') +
                                  "ARMA      : IL BADILE" + std::string(9, '\n');
-    EXPECT_EQ(ScreenText(screen()), expected);
-    EXPECT_EQ(ColorAt(screen(), 8, 6), color::LightGreen);
-    EXPECT_EQ(ColorAt(screen(), 7, 9), color::LightGreen);
-    EXPECT_EQ(ColorAt(screen(), 3, 11), color::White);
-    EXPECT_EQ(ColorAt(screen(), 23, 13), color::LightGrey);
+    EXPECT_EQ(ScreenText(Screen()), expected);
+    EXPECT_EQ(ColorAt(Screen(), 8, 6), color::LightGreen);
+    EXPECT_EQ(ColorAt(Screen(), 7, 9), color::LightGreen);
+    EXPECT_EQ(ColorAt(Screen(), 3, 11), color::White);
+    EXPECT_EQ(ColorAt(Screen(), 23, 13), color::LightGrey);
 
-    EXPECT_EQ(state().players[1].inGame, 0);
-    EXPECT_EQ(state().players[1].room, 0);
+    EXPECT_EQ(State().players[1].inGame, 0);
+    EXPECT_EQ(State().players[1].room, 0);
     EXPECT_EQ(game.console.TextColor(), color::LightGrey);
-    EXPECT_FALSE(screen().cursorVisible);
+    EXPECT_FALSE(Screen().cursorVisible);
     EXPECT_FALSE(platform.Sounding());
     // The solution comes right after the false-arrest tune: no further tune.
     EXPECT_EQ(Steps(StepsFrom(platform.Tones(), 8460)), Steps(FalseArrestTune));
@@ -238,37 +238,37 @@ TEST(FalseAccusation, ExclusionAndWhoIsLeft) {
         SCOPED_TRACE(::testing::Message() << c.playerCount << " players, accuser " << c.accuser);
         GameFixture fx;
         fx.SetUpPlayers(c.playerCount);
-        fx.state().solution = TheCase;
-        fx.state().currentPlayer = static_cast<std::uint8_t>(c.accuser);
-        fx.state().players[c.accuser].carried = "LA CORDA";
+        fx.State().solution = TheCase;
+        fx.State().currentPlayer = static_cast<std::uint8_t>(c.accuser);
+        fx.State().players[c.accuser].carried = "LA CORDA";
         for (int p : c.excludedBefore) {
-            fx.state().players[p].inGame = 0;
-            fx.state().players[p].room = 0;
+            fx.State().players[p].inGame = 0;
+            fx.State().players[p].room = 0;
         }
         fx.platform.Key(Char('x'));  // typed ahead during the siren
         const std::optional<int> status = RunUntilEnd([&] { PoliceVerdict(fx.game, false); });
 
-        const Player& accuser = fx.state().players[c.accuser];
+        const Player& accuser = fx.State().players[c.accuser];
         EXPECT_EQ(accuser.inGame, 0);
         EXPECT_EQ(accuser.room, 0);
         EXPECT_EQ(accuser.carried, "LA CORDA");
         for (int p = 1; p <= c.playerCount; ++p) {
             const bool wasIn = p != c.accuser && std::ranges::count(c.excludedBefore, p) == 0;
-            EXPECT_EQ(fx.state().players[p].inGame, wasIn ? 1 : 0) << "player " << p;
+            EXPECT_EQ(fx.State().players[p].inGame, wasIn ? 1 : 0) << "player " << p;
         }
         if (c.ends) {
             EXPECT_EQ(status, 0);
             EXPECT_EQ(fx.platform.KeysLeft(), 1U);
-            EXPECT_EQ(RowTrimmed(fx.screen(), 9), "      Nessun giocatore ha risolto il caso.");
-            EXPECT_EQ(RowTrimmed(fx.screen(), 11), "  La soluzione esatta :");
+            EXPECT_EQ(RowTrimmed(fx.Screen(), 9), "      Nessun giocatore ha risolto il caso.");
+            EXPECT_EQ(RowTrimmed(fx.Screen(), 11), "  La soluzione esatta :");
         } else {
             // Returned after the key prompt, which read the key typed ahead.
             EXPECT_EQ(status, std::nullopt);
             EXPECT_EQ(fx.platform.KeysLeft(), 0U);
-            EXPECT_EQ(fx.state().lastKey, 'x');
-            EXPECT_EQ(RowTrimmed(fx.screen(), 9), "");
-            EXPECT_EQ(RowTrimmed(fx.screen(), 24), "       Premi un tasto per continuare.");
-            EXPECT_EQ(ColorAt(fx.screen(), 8, 24), color::White);
+            EXPECT_EQ(fx.State().lastKey, 'x');
+            EXPECT_EQ(RowTrimmed(fx.Screen(), 9), "");
+            EXPECT_EQ(RowTrimmed(fx.Screen(), 24), "       Premi un tasto per continuare.");
+            EXPECT_EQ(ColorAt(fx.Screen(), 8, 24), color::White);
             EXPECT_EQ(fx.game.console.TextColor(), color::LightGrey);
             EXPECT_FALSE(fx.platform.Sounding());
         }
@@ -308,7 +308,7 @@ TEST(VerdictTimeline, SirenThenVerdictAfter8460Ms) {
 
     std::vector<ToneRecord> siren;
     for (int i = 0; i < 9; ++i) {
-        const Millis t = start + 250 + 700 * i;
+        const Millis t = start + 250 + Millis{700} * i;
         siren.push_back({505, t, 310});
         siren.push_back({375, t + 340, 290});
     }

@@ -41,7 +41,7 @@ struct ActionTest : ::testing::Test, GameFixture {
     // The room in the same notation. A slot within the count that is empty, or a slot
     // beyond it that is not free, shows as "!" so that the packing rule is checked too.
     std::string RoomSpec(RoomId room) {
-        const GameState& s = state();
+        const GameState& s = State();
         std::string out;
         for (int i = 1; i <= SlotsPerRoom; ++i) {
             const RoomItem& slot = s.roomItems[room][i];
@@ -68,7 +68,7 @@ struct ActionTest : ::testing::Test, GameFixture {
         return true;
     }
 
-    std::string Row(int row) { return RowTrimmed(screen(), row); }
+    std::string Row(int row) { return RowTrimmed(Screen(), row); }
 };
 
 // A row of the screen and the text it must hold.

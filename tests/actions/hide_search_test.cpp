@@ -97,9 +97,9 @@ TEST_P(LongHides, KeyPromptCoversNoLineOfThePage) {
         "", "", "                     - Nascondi un oggetto nella stanza -", "", "",
         "  Puoi nascondere i seguenti oggetti :", ""};
     for (int i = 1; i <= c.entries; ++i) {
-        PutItem(1, state().nameTable[i]);
+        PutItem(1, State().nameTable[i]);
         page.push_back("        " + std::to_string(i) + ". " +
-                       std::string(state().nameTable[i].View()));
+                       std::string(State().nameTable[i].View()));
     }
     page.insert(page.end(), c.tail.begin(), c.tail.end());
     ASSERT_GE(page.size(), 25u);
@@ -113,10 +113,10 @@ TEST_P(LongHides, KeyPromptCoversNoLineOfThePage) {
 
     ASSERT_TRUE(Returns(HideObject));
     EXPECT_EQ(platform.KeysLeft(), 0u);
-    EXPECT_EQ(state().roomItems[1][1].visible, 0);
-    EXPECT_EQ(ScreenText(screen()), expected);
+    EXPECT_EQ(State().roomItems[1][1].visible, 0);
+    EXPECT_EQ(ScreenText(Screen()), expected);
     const int promptRow = Row(25).empty() ? 24 : 25;
-    EXPECT_EQ(ColorAt(screen(), 8, promptRow), color::White);
+    EXPECT_EQ(ColorAt(Screen(), 8, promptRow), color::White);
 }
 
 const std::string HidPrompt = "       Premi un tasto per continuare.";
@@ -187,14 +187,14 @@ TEST_F(SearchTest, DrawsForEachHiddenSlotInOrder) {
         return d[0] > 55 && d[1] > 55 && d[2] <= 55 && d[3] > 55 && d[4] > 55;
     }));
     EXPECT_EQ(Row(3), "                           - Cerchi nella stanza -");
-    EXPECT_EQ(ColorAt(screen(), 28, 3), 12);
+    EXPECT_EQ(ColorAt(Screen(), 28, 3), 12);
     EXPECT_EQ(Row(6), "");
     EXPECT_EQ(Row(7), "     IL CADAVERE DI : LA DUCHESSA");
     EXPECT_EQ(Row(8), "     LA CHIAVE DEL BAGNO");
     EXPECT_EQ(Row(9), "     LA CHIAVE MAGICA");
     EXPECT_EQ(Row(10), "     IL CUOCO");
     EXPECT_EQ(Row(11), "");
-    EXPECT_EQ(ColorAt(screen(), 6, 7), 7);
+    EXPECT_EQ(ColorAt(Screen(), 6, 7), 7);
     EXPECT_EQ(Row(24), "       Premi un tasto per continuare.");
     EXPECT_EQ(RoomSpec(1), "*LA DUCHESSA|IL DUCA|DEL BAGNO|~LA PISTOLA|MAGICA|IL CUOCO");
 }
@@ -228,9 +228,9 @@ TEST_F(SearchTest, FindsFortyFourTimesInAHundred) {
     FillRoom(1, "~LA PISTOLA");
     int found = 0;
     for (int i = 0; i < Searches; ++i) {
-        state().roomItems[1][1].visible = 0;
+        State().roomItems[1][1].visible = 0;
         SearchAt(360'000 + i);
-        found += state().roomItems[1][1].visible;
+        found += State().roomItems[1][1].visible;
     }
     EXPECT_NEAR(found / static_cast<double>(Searches), 0.44, 0.012);
 }

@@ -28,8 +28,8 @@ class RobCases : public ActionTest, public ::testing::WithParamInterface<RobCase
 TEST_P(RobCases, TakesTheVictimsObjectAndLeavesTheRobbersOwn) {
     const RobCase& c = GetParam();
     FillRoom(1, c.room);
-    state().players[1].carried = c.robber;
-    state().players[2].carried = c.victim;
+    State().players[1].carried = c.robber;
+    State().players[2].carried = c.victim;
     platform.Type("2x");
 
     ASSERT_TRUE(Returns(RobPlayer));
@@ -44,8 +44,8 @@ TEST_P(RobCases, TakesTheVictimsObjectAndLeavesTheRobbersOwn) {
         EXPECT_EQ(Row(row), expected) << row;
     }
     EXPECT_EQ(Row(24), "       Premi un tasto per continuare.");
-    EXPECT_EQ(state().players[1].carried, c.robberAfter);
-    EXPECT_EQ(state().players[2].carried, c.victimAfter);
+    EXPECT_EQ(State().players[1].carried, c.robberAfter);
+    EXPECT_EQ(State().players[2].carried, c.victimAfter);
     EXPECT_EQ(RoomSpec(1), c.roomAfter);
 }
 
@@ -134,11 +134,11 @@ using RobTest = ActionTest;
 
 TEST_F(RobTest, SixPlayersInOneRoom) {
     SetUpPlayers(6);
-    state().currentPlayer = 3;
+    State().currentPlayer = 3;
     platform.Type("0");
 
     ASSERT_TRUE(Returns(RobPlayer)) << "waited for a key after 0";
-    EXPECT_EQ(ScreenText(screen()),
+    EXPECT_EQ(ScreenText(Screen()),
               "\n\n"
               "                           - Derubi un avversario -\n"
               "\n\n"
@@ -156,10 +156,10 @@ TEST_F(RobTest, SixPlayersInOneRoom) {
               "\n"
               "  Chi desideri derubare ?\n"
               "\n\n\n\n\n\n");
-    EXPECT_EQ(ColorAt(screen(), 28, 3), 12);
-    EXPECT_EQ(ColorAt(screen(), 5, 6), 7);
-    EXPECT_EQ(ColorAt(screen(), 18, 8), 7);
-    EXPECT_EQ(ColorAt(screen(), 3, 18), 7);
+    EXPECT_EQ(ColorAt(Screen(), 28, 3), 12);
+    EXPECT_EQ(ColorAt(Screen(), 5, 6), 7);
+    EXPECT_EQ(ColorAt(Screen(), 18, 8), 7);
+    EXPECT_EQ(ColorAt(Screen(), 3, 18), 7);
 }
 
 // Player 3 stands elsewhere, player 4 is out of the game; only player 2 can be robbed.
@@ -172,12 +172,12 @@ TEST_F(RobTest, AcceptsOnlyZeroOrAPresentPlayersDigit) {
     for (const Ending& end :
          {Ending{Char('0'), false}, Ending{Char('2'), true}, Ending{Extended('2'), true}}) {
         SetUpPlayers(4);
-        state().players[2].carried = "IL BADILE";
-        state().players[3].room = 5;
-        state().players[3].carried = "LA SEGA";
-        state().players[4].room = 0;
-        state().players[4].inGame = 0;
-        state().players[4].carried = "LA CORDA";
+        State().players[2].carried = "IL BADILE";
+        State().players[3].room = 5;
+        State().players[3].carried = "LA SEGA";
+        State().players[4].room = 0;
+        State().players[4].inGame = 0;
+        State().players[4].carried = "LA CORDA";
         platform.Type("13458a");
         platform.Enter();
         platform.F1();
@@ -190,18 +190,18 @@ TEST_F(RobTest, AcceptsOnlyZeroOrAPresentPlayersDigit) {
         EXPECT_EQ(Row(10), "  Chi desideri derubare ?");
         EXPECT_EQ(Row(3), "                           - Derubi un avversario -");
         EXPECT_EQ(Row(13), end.robs ? "    Ok, hai preso : IL BADILE" : "");
-        EXPECT_EQ(state().players[1].carried, end.robs ? "IL BADILE" : "");
-        EXPECT_EQ(state().players[3].carried, "LA SEGA");
-        EXPECT_EQ(state().players[4].carried, "LA CORDA");
+        EXPECT_EQ(State().players[1].carried, end.robs ? "IL BADILE" : "");
+        EXPECT_EQ(State().players[3].carried, "LA SEGA");
+        EXPECT_EQ(State().players[4].carried, "LA CORDA");
     }
 }
 
 TEST_F(RobTest, NobodyElseInTheRoom) {
     SetUpPlayers(3);
-    state().players[2].room = 5;
-    state().players[3].room = 0;
-    state().players[3].carried = "LA CORDA";
-    state().players[1].carried = "LA SEGA";
+    State().players[2].room = 5;
+    State().players[3].room = 0;
+    State().players[3].carried = "LA CORDA";
+    State().players[1].carried = "LA SEGA";
     platform.Type("3");
 
     ASSERT_TRUE(Returns(RobPlayer));
@@ -210,8 +210,8 @@ TEST_F(RobTest, NobodyElseInTheRoom) {
     EXPECT_EQ(Row(8), "                  nessuno oltre te stesso !");
     EXPECT_EQ(Row(11), "      Spiacente ma non puoi derubare nessuno.");
     EXPECT_EQ(Row(24), "       Premi un tasto per continuare.");
-    EXPECT_EQ(state().players[1].carried, "LA SEGA");
-    EXPECT_EQ(state().players[3].carried, "LA CORDA");
+    EXPECT_EQ(State().players[1].carried, "LA SEGA");
+    EXPECT_EQ(State().players[3].carried, "LA CORDA");
 }
 
 }  // namespace

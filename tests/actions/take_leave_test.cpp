@@ -19,14 +19,14 @@ using TakeTest = ActionTest;
 TEST_F(TakeTest, PageOffersKeysAndWeaponsInView) {
     FillRoom(1, Mixed);
     std::vector<bool> cursorAtReads;
-    platform.onKeyRead = [&] { cursorAtReads.push_back(screen().cursorVisible); };
+    platform.onKeyRead = [&] { cursorAtReads.push_back(Screen().cursorVisible); };
     platform.Type("3");
     platform.Enter();
     platform.Type("x");
 
     ASSERT_TRUE(Returns(TakeObject));
     EXPECT_EQ(platform.KeysLeft(), 0u);
-    EXPECT_EQ(ScreenText(screen()),
+    EXPECT_EQ(ScreenText(Screen()),
               "\n\n"
               "                       - Prendi un oggetto nella stanza -\n"
               "\n\n"
@@ -41,12 +41,12 @@ TEST_F(TakeTest, PageOffersKeysAndWeaponsInView) {
               "    Ok, hai preso : IL BADILE\n"
               "\n\n\n\n\n\n\n\n\n"
               "       Premi un tasto per continuare.\n");
-    EXPECT_EQ(ColorAt(screen(), 24, 3), 12);
-    EXPECT_EQ(ColorAt(screen(), 3, 6), 7);
-    EXPECT_EQ(ColorAt(screen(), 12, 8), 7);
-    EXPECT_EQ(ColorAt(screen(), 33, 12), 7);
-    EXPECT_EQ(ColorAt(screen(), 5, 14), 7);
-    EXPECT_EQ(ColorAt(screen(), 8, 24), 15);
+    EXPECT_EQ(ColorAt(Screen(), 24, 3), 12);
+    EXPECT_EQ(ColorAt(Screen(), 3, 6), 7);
+    EXPECT_EQ(ColorAt(Screen(), 12, 8), 7);
+    EXPECT_EQ(ColorAt(Screen(), 33, 12), 7);
+    EXPECT_EQ(ColorAt(Screen(), 5, 14), 7);
+    EXPECT_EQ(ColorAt(Screen(), 8, 24), 15);
     EXPECT_EQ(game.console.TextColor(), 7);
     // Visible while the answer is typed, hidden again at the key prompt.
     EXPECT_EQ(cursorAtReads, (std::vector<bool>{true, true, false}));
@@ -69,7 +69,7 @@ class TakeCases : public ActionTest, public ::testing::WithParamInterface<TakeCa
 TEST_P(TakeCases, MovesTheItemAndSaysSo) {
     const TakeCase& c = GetParam();
     FillRoom(1, c.room);
-    state().players[1].carried = c.carried;
+    State().players[1].carried = c.carried;
     platform.Type(c.answer);
     platform.Enter();
     platform.Type("x");
@@ -77,7 +77,7 @@ TEST_P(TakeCases, MovesTheItemAndSaysSo) {
     ASSERT_TRUE(Returns(TakeObject));
     EXPECT_EQ(platform.KeysLeft(), 0u);
     EXPECT_EQ(RoomSpec(1), c.roomAfter);
-    EXPECT_EQ(state().players[1].carried, c.carriedAfter);
+    EXPECT_EQ(State().players[1].carried, c.carriedAfter);
     for (const ScreenLine& line : c.lines) EXPECT_EQ(Row(line.row), line.text) << line.row;
     const int after = c.lines.back().row + 1;
     for (int row = after; row < 24; ++row) EXPECT_EQ(Row(row), "") << row;
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TakeTest, NothingToTakeAmongCharactersBodyAndHiddenItems) {
     const std::string room = "IL DUCA|*LA DUCHESSA|~LA PISTOLA|~DEL BAGNO";
     FillRoom(1, room);
-    state().players[1].carried = "LA SEGA";
+    State().players[1].carried = "LA SEGA";
     platform.Type("x");
 
     ASSERT_TRUE(Returns(TakeObject));
@@ -156,12 +156,12 @@ TEST_F(TakeTest, NothingToTakeAmongCharactersBodyAndHiddenItems) {
     EXPECT_EQ(Row(9), "      Non c`è niente da prendere in questa stanza.");
     EXPECT_EQ(Row(24), "       Premi un tasto per continuare.");
     EXPECT_EQ(RoomSpec(1), room);
-    EXPECT_EQ(state().players[1].carried, "LA SEGA");
+    EXPECT_EQ(State().players[1].carried, "LA SEGA");
 }
 
 TEST_F(TakeTest, AnswerZeroEndsAtOnceWithoutKeyPrompt) {
     FillRoom(1, Mixed);
-    state().players[1].carried = "LA SEGA";
+    State().players[1].carried = "LA SEGA";
     platform.Type("0");
     platform.Enter();
 
@@ -169,15 +169,15 @@ TEST_F(TakeTest, AnswerZeroEndsAtOnceWithoutKeyPrompt) {
     EXPECT_EQ(Row(13), "");
     EXPECT_EQ(Row(24), "");
     EXPECT_EQ(RoomSpec(1), Mixed);
-    EXPECT_EQ(state().players[1].carried, "LA SEGA");
+    EXPECT_EQ(State().players[1].carried, "LA SEGA");
 }
 
 // The pantry as dealt: the eight room keys in key order, then what else lies there.
 TEST_F(TakeTest, TwoDigitEntriesAndTwoCharacterAnswers) {
     std::string pantry;
-    for (int k = 1; k <= 8; ++k) pantry += std::string(state().keyNames[k].View()) + "|";
+    for (int k = 1; k <= 8; ++k) pantry += std::string(State().keyNames[k].View()) + "|";
     FillRoom(PantryRoomId, pantry + "LA SEGA|LA MAZZA|LA FORBICE|IL VELENO");
-    state().players[1].room = PantryRoomId;
+    State().players[1].room = PantryRoomId;
     platform.Type("123");
     platform.Enter();
     platform.Type("x");
@@ -187,8 +187,8 @@ TEST_F(TakeTest, TwoDigitEntriesAndTwoCharacterAnswers) {
     EXPECT_EQ(Row(15), "        8. LA CHIAVE DEL RIPOSTIGLIO");
     EXPECT_EQ(Row(17), "        10. LA MAZZA");
     EXPECT_EQ(Row(21), "     Che cosa prendi [0..12] ?  123");
-    EXPECT_EQ(state().players[1].carried, "IL VELENO");
-    EXPECT_EQ(state().itemCount[PantryRoomId], 11);
+    EXPECT_EQ(State().players[1].carried, "IL VELENO");
+    EXPECT_EQ(State().itemCount[PantryRoomId], 11);
 }
 
 // A long list in the pantry: the eight room keys, then weapons, and entry 1 taken. Once
@@ -217,8 +217,8 @@ TEST_P(LongTakes, KeyPromptCoversNoLineOfThePage) {
                                      ""};
     std::string pantry;
     for (int i = 1; i <= c.entries; ++i) {
-        const std::string_view name = i <= 8 ? state().keyNames[i].View()
-                                             : state().nameTable[CharacterCount + i - 8].View();
+        const std::string_view name = i <= 8 ? State().keyNames[i].View()
+                                             : State().nameTable[CharacterCount + i - 8].View();
         pantry += std::string(name) + (i < c.entries ? "|" : "");
         page.push_back("        " + std::to_string(i) + ". " + (i <= 8 ? "LA CHIAVE " : "") +
                        std::string(name));
@@ -231,19 +231,19 @@ TEST_P(LongTakes, KeyPromptCoversNoLineOfThePage) {
     }
 
     FillRoom(PantryRoomId, pantry);
-    state().players[1].room = PantryRoomId;
-    if (c.swap) state().players[1].carried = "LA MAZZA";
+    State().players[1].room = PantryRoomId;
+    if (c.swap) State().players[1].carried = "LA MAZZA";
     platform.Type("1");
     platform.Enter();
     platform.Type("x");
 
     ASSERT_TRUE(Returns(TakeObject));
     EXPECT_EQ(platform.KeysLeft(), 0u);
-    EXPECT_EQ(state().players[1].carried, "DELLA PISCINA");
-    EXPECT_EQ(ScreenText(screen()), expected);
+    EXPECT_EQ(State().players[1].carried, "DELLA PISCINA");
+    EXPECT_EQ(ScreenText(Screen()), expected);
     const int promptRow = Row(25).empty() ? 24 : 25;
-    EXPECT_EQ(ColorAt(screen(), 8, promptRow), color::White);
-    EXPECT_EQ(ColorAt(screen(), 37, promptRow), color::White);
+    EXPECT_EQ(ColorAt(Screen(), 8, promptRow), color::White);
+    EXPECT_EQ(ColorAt(Screen(), 37, promptRow), color::White);
     EXPECT_EQ(game.console.TextColor(), color::LightGrey);
 }
 
@@ -299,7 +299,7 @@ class LeaveCases : public ActionTest, public ::testing::WithParamInterface<Leave
 TEST_P(LeaveCases, PutsTheCarriedItemAtTheEndInView) {
     const LeaveCase& c = GetParam();
     FillRoom(1, c.room);
-    state().players[1].carried = c.carried;
+    State().players[1].carried = c.carried;
     platform.Type("x");
 
     ASSERT_TRUE(Returns(LeaveObject));
@@ -310,7 +310,7 @@ TEST_P(LeaveCases, PutsTheCarriedItemAtTheEndInView) {
     }
     EXPECT_EQ(Row(24), "       Premi un tasto per continuare.");
     EXPECT_EQ(RoomSpec(1), c.roomAfter);
-    EXPECT_EQ(state().players[1].carried, c.carriedAfter);
+    EXPECT_EQ(State().players[1].carried, c.carriedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -97,6 +97,7 @@ TEST(Random, BelowIsUniformOverItsRange) {
 TEST(Random, SameClockSameDraws) {
     auto draws = [](Console& console) {
         std::vector<int> out;
+        out.reserve(20);
         for (int i = 0; i < 20; ++i) out.push_back(console.RandomBelow(1000));
         return out;
     };

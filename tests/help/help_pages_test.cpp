@@ -140,7 +140,7 @@ TEST(HelpPages, EndOnEscOrAfterPageFour) {
         f.platform.Key(Char('z'));
         std::vector<int> pages;
         f.platform.onKeyRead = [&] {
-            const ScreenImage& screen = f.screen();
+            const ScreenImage& screen = f.Screen();
             pages.push_back(PageOnScreen(screen));
             EXPECT_EQ(RowText(screen, 1).substr(0, 52),
                       std::string(21, ' ') + "- OPZIONE D` AIUTO (Tasto F1) -");
@@ -158,7 +158,7 @@ TEST(HelpPages, EndOnEscOrAfterPageFour) {
         f.platform.onKeyRead = nullptr;
 
         EXPECT_EQ(pages, ec.pages);
-        EXPECT_EQ(f.state().lastKey, ec.lastKey);
+        EXPECT_EQ(f.State().lastKey, ec.lastKey);
         EXPECT_EQ(f.game.console.BackgroundColor(), color::Black);
         EXPECT_EQ(f.game.console.TextColor(), color::Black);
         EXPECT_EQ(f.game.console.GetKey(), 'z');
@@ -169,7 +169,7 @@ TEST(HelpPages, FirstPage) {
     GameFixture f;
     f.platform.Key(Char(key::Escape));
     ShowHelp(f.game);
-    EXPECT_EQ(ScreenText(f.screen()),
+    EXPECT_EQ(ScreenText(f.Screen()),
               "                     - OPZIONE D` AIUTO (Tasto F1) -\n"
               "\n"
               "\n"

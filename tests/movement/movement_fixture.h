@@ -48,8 +48,8 @@ struct MovementGame : GameFixture {
     }
 
     void Place(RoomId room, std::string_view carried) {
-        state().Current().room = room;
-        state().Current().carried = carried;
+        State().Current().room = room;
+        State().Current().carried = carried;
     }
 
     // Runs the phase on the queued keys; fails when it asked for a key the script lacks.

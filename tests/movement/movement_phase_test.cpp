@@ -81,11 +81,11 @@ TEST(MovementPhase, RowsColoursAndPauses) {
     for (const PhaseCase& pc : PhaseCases) {
         SCOPED_TRACE(pc.name);
         MovementGame t;
-        t.state().currentPlayer = pc.player;
+        t.State().currentPlayer = pc.player;
         t.Place(pc.room, pc.carried);
         t.platform.Type(pc.keys);
         t.RunPhase();
-        const ScreenImage& screen = t.screen();
+        const ScreenImage& screen = t.Screen();
 
         EXPECT_EQ(RowText(screen, 2).substr(71), "F1=Aiuto ");
         for (int col = 72; col <= 79; ++col) EXPECT_EQ(ColorAt(screen, col, 2), color::White);
@@ -102,7 +102,7 @@ TEST(MovementPhase, RowsColoursAndPauses) {
             }
         }
         EXPECT_EQ(PlanOnScreen(screen), PlanGolden);
-        EXPECT_EQ(t.state().Current().room, pc.roomAfter);
+        EXPECT_EQ(t.State().Current().room, pc.roomAfter);
         EXPECT_EQ(t.SleepLengths(), pc.pauses);
         EXPECT_EQ(t.platform.KeysLeft(), 0u);
     }
@@ -159,12 +159,12 @@ TEST(MovementPhase, ExtendedKeysAtEachQuestion) {
         int panelSteps = 0;
         for (Millis length : t.SleepLengths()) panelSteps += length == 34 ? 1 : 0;
         EXPECT_EQ(panelSteps, ec.helpShown ? 38 : 0);
-        EXPECT_EQ(CellsText(t.screen(), 20, 1, 42), ec.redrawn ? "" : "scribble");
-        EXPECT_EQ(RowTrimmed(t.screen(), 5), Question);
-        EXPECT_EQ(BackgroundAt(t.screen(), 3, 5), 0);
-        EXPECT_EQ(t.state().lastKey, ec.lastKey);
-        EXPECT_EQ(t.state().Current().room, ec.roomAfter);
-        EXPECT_EQ(t.state().doorOpen[1], ec.door1After);
+        EXPECT_EQ(CellsText(t.Screen(), 20, 1, 42), ec.redrawn ? "" : "scribble");
+        EXPECT_EQ(RowTrimmed(t.Screen(), 5), Question);
+        EXPECT_EQ(BackgroundAt(t.Screen(), 3, 5), 0);
+        EXPECT_EQ(t.State().lastKey, ec.lastKey);
+        EXPECT_EQ(t.State().Current().room, ec.roomAfter);
+        EXPECT_EQ(t.State().doorOpen[1], ec.door1After);
         EXPECT_EQ(t.platform.KeysLeft(), 0u);
     }
 }

@@ -62,7 +62,7 @@ TEST_P(DoorRules, EveryKeyEitherStateEitherAnswer) {
         for (std::uint8_t before : {std::uint8_t{0}, std::uint8_t{1}}) {
             for (char answer : {'S', 'N'}) {
                 MovementGame t;
-                GameState& s = t.state();
+                GameState& s = t.State();
                 const std::string carried = key == 0 ? "" : std::string(s.keyNames[key].View());
                 SCOPED_TRACE(::testing::Message()
                              << "door " << int(side.door) << " from room " << int(side.from)
@@ -98,7 +98,7 @@ TEST_P(DoorRules, EveryKeyEitherStateEitherAnswer) {
 
                 std::vector<std::string> shown;
                 for (int row = 11; row <= 16; ++row)
-                    shown.push_back(CellsText(t.screen(), row, 1, 42));
+                    shown.push_back(CellsText(t.Screen(), row, 1, 42));
                 EXPECT_EQ(shown, rows);
                 EXPECT_EQ(s.doorOpen[side.door], after);
                 EXPECT_EQ(s.Current().room, passes ? side.to : side.from);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(EachDoorEachSide, DoorRules, ::testing::ValuesIn(DoorSi
 // the room's exits name it, and the passages without a door join the six pairs of rooms.
 TEST(MoveTable, AgreesWithExitsAndDoorlessPassages) {
     MovementGame t;
-    const GameState& s = t.state();
+    const GameState& s = t.State();
     for (RoomId r = 1; r <= RoomCount; ++r) {
         const std::string_view exits = s.rooms[r].exits;
         for (char dir : std::string_view("NSEO")) {
@@ -149,10 +149,10 @@ TEST(MoveTable, AgreesWithExitsAndDoorlessPassages) {
 TEST(VillaPlan, SameOnEveryTurnAndNeverScrolls) {
     for (std::uint8_t open : {std::uint8_t{0}, std::uint8_t{1}}) {
         MovementGame t;
-        for (DoorId d = 1; d <= DoorCount; ++d) t.state().doorOpen[d] = open;
+        for (DoorId d = 1; d <= DoorCount; ++d) t.State().doorOpen[d] = open;
         t.platform.Type("n");
         t.RunPhase();
-        EXPECT_EQ(PlanOnScreen(t.screen()), PlanGolden) << "doors open: " << int(open);
+        EXPECT_EQ(PlanOnScreen(t.Screen()), PlanGolden) << "doors open: " << int(open);
     }
 
     MovementGame t;
@@ -163,17 +163,17 @@ TEST(VillaPlan, SameOnEveryTurnAndNeverScrolls) {
     c.WriteText("above");
     c.SetTextColor(color::White);
     DrawVillaMap(t.game);
-    EXPECT_EQ(PlanOnScreen(t.screen()), PlanGolden);
-    EXPECT_EQ(RowTrimmed(t.screen(), 1), "top");
-    EXPECT_EQ(RowTrimmed(t.screen(), 11), "above");
-    EXPECT_EQ(RowTrimmed(t.screen(), 25), "");
+    EXPECT_EQ(PlanOnScreen(t.Screen()), PlanGolden);
+    EXPECT_EQ(RowTrimmed(t.Screen(), 1), "top");
+    EXPECT_EQ(RowTrimmed(t.Screen(), 11), "above");
+    EXPECT_EQ(RowTrimmed(t.Screen(), 25), "");
     EXPECT_EQ(c.CursorColumn(), 1);
     EXPECT_EQ(c.CursorRow(), 25);
     EXPECT_EQ(c.TextColor(), color::LightGrey);
     for (int row = 12; row <= 24; ++row) {
-        EXPECT_EQ(CellsText(t.screen(), row, 1, 42), "") << "row " << row;
+        EXPECT_EQ(CellsText(t.Screen(), row, 1, 42), "") << "row " << row;
         for (int col = 43; col <= 80; ++col) {
-            ASSERT_EQ(ColorAt(t.screen(), col, row), color::LightGrey) << col << "," << row;
+            ASSERT_EQ(ColorAt(t.Screen(), col, row), color::LightGrey) << col << "," << row;
         }
     }
 }

@@ -3,6 +3,7 @@
 // shortest key stream found that still shows it.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -155,8 +156,10 @@ Outcome PlayOne(std::int64_t timeOfDay, std::vector<KeyPress>& stream, Random* g
 std::vector<KeyPress> Shorten(std::int64_t timeOfDay, std::vector<KeyPress> stream) {
     for (std::size_t chunk = stream.size() / 2; chunk >= 1; chunk /= 2) {
         for (std::size_t start = 0; start + chunk <= stream.size();) {
-            std::vector<KeyPress> candidate(stream.begin(), stream.begin() + start);
-            candidate.insert(candidate.end(), stream.begin() + start + chunk, stream.end());
+            const auto from = stream.begin() + static_cast<std::ptrdiff_t>(start);
+            std::vector<KeyPress> candidate(stream.begin(), from);
+            candidate.insert(candidate.end(), from + static_cast<std::ptrdiff_t>(chunk),
+                             stream.end());
             if (PlayOne(timeOfDay, candidate, nullptr, 0).violated) {
                 stream = std::move(candidate);
             } else {

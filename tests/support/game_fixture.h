@@ -35,8 +35,8 @@ struct GameFixture {
     GameFixture();
     ScriptedPlatform platform;
     Game game;
-    GameState& state() { return game.state; }
-    const ScreenImage& screen() const { return game.console.Image(); }
+    GameState& State() { return game.state; }
+    const ScreenImage& Screen() const { return game.console.Image(); }
     // Players 1..count in room 1, in the game, with codes "AA", "BB", ...
     void SetUpPlayers(int count);
     // Empties every room.

@@ -9,11 +9,11 @@ namespace {
 TEST(EndOfTurnBanner, BoxLineAndJingleWithoutAKey) {
     GameFixture f;
     f.SetUpPlayers(3);
-    f.state().currentPlayer = 3;
+    f.State().currentPlayer = 3;
     f.platform.Type("x");
     EndOfTurnBanner(f.game);
 
-    const ScreenImage& s = f.screen();
+    const ScreenImage& s = f.Screen();
     EXPECT_EQ(ScreenText(s), std::string(5, '\n') +
                                  "                     ╔═════════════════════════════════╗\n"
                                  "                     ║   Giocatore nº 3 fine turno.    ║\n"

@@ -37,11 +37,11 @@ class RegistrationKeys : public ::testing::TestWithParam<KeysCase>, public GameF
 // One player; a key left over after the code shows that the procedure stops at once.
 TEST_P(RegistrationKeys, StoresTheFirstTwoAcceptedValuesUpperCased) {
     const KeysCase& c = GetParam();
-    state().playerCount = 1;
+    State().playerCount = 1;
     for (const KeyPress& k : c.keys) platform.Key(k);
     platform.Type("Z");
     RegisterCodes(game);
-    EXPECT_EQ(state().players[1].code.View(), c.code);
+    EXPECT_EQ(State().players[1].code.View(), c.code);
     EXPECT_EQ(platform.KeysLeft(), 1u);
     EXPECT_TRUE(platform.Tones().empty()) << "a refused key makes no sound";
 }
@@ -66,19 +66,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Registration, EveryPlayerInTurnOnHisOwnPage) {
     GameFixture f;
-    f.state().playerCount = 2;
-    f.state().players[5].code = "QQ";
+    f.State().playerCount = 2;
+    f.State().players[5].code = "QQ";
     f.platform.Type("ab");
     f.platform.Type("AB");  // the same code twice is allowed
     RegisterCodes(f.game);
 
-    EXPECT_EQ(f.state().players[1].code.View(), "AB");
-    EXPECT_EQ(f.state().players[2].code.View(), "AB");
-    EXPECT_TRUE(f.state().players[5].code.Empty());
-    EXPECT_EQ(f.state().currentPlayer, 2);
+    EXPECT_EQ(f.State().players[1].code.View(), "AB");
+    EXPECT_EQ(f.State().players[2].code.View(), "AB");
+    EXPECT_TRUE(f.State().players[5].code.Empty());
+    EXPECT_EQ(f.State().currentPlayer, 2);
 
     // The last player's page stays on the screen.
-    EXPECT_EQ(ScreenText(f.screen()),
+    EXPECT_EQ(ScreenText(f.Screen()),
               "\n\n"
               "                           INSERIMENTO CODICI SEGRETI\n"
               "\n"
@@ -90,10 +90,10 @@ TEST(Registration, EveryPlayerInTurnOnHisOwnPage) {
               "\n"
               "    Prego giocatore numero 2 inserisci il tuo CODICE SEGRETO !" +
                   std::string(14, '\n'));
-    EXPECT_EQ(ColorAt(f.screen(), 28, 3), color::LightRed);
-    EXPECT_EQ(ColorAt(f.screen(), 5, 5), color::LightGrey);
-    EXPECT_EQ(ColorAt(f.screen(), 3, 9), color::LightGrey);
-    EXPECT_EQ(ColorAt(f.screen(), 5, 11), color::LightGreen);
+    EXPECT_EQ(ColorAt(f.Screen(), 28, 3), color::LightRed);
+    EXPECT_EQ(ColorAt(f.Screen(), 5, 5), color::LightGrey);
+    EXPECT_EQ(ColorAt(f.Screen(), 3, 9), color::LightGrey);
+    EXPECT_EQ(ColorAt(f.Screen(), 5, 11), color::LightGreen);
     EXPECT_EQ(f.game.console.TextColor(), color::LightGreen);
 }
 
@@ -103,9 +103,9 @@ class CheckKeys : public ::testing::TestWithParam<KeysCase>, public GameFixture 
 TEST_P(CheckKeys, PassesOnlyOnTheCurrentPlayersCode) {
     const KeysCase& c = GetParam();
     SetUpPlayers(2);
-    state().players[1].code = "CD";
-    state().players[2].code = "AB";
-    state().currentPlayer = 2;
+    State().players[1].code = "CD";
+    State().players[2].code = "AB";
+    State().currentPlayer = 2;
     for (const KeyPress& k : c.keys) platform.Key(k);
     CheckPlayerCode(game);
 
@@ -113,7 +113,7 @@ TEST_P(CheckKeys, PassesOnlyOnTheCurrentPlayersCode) {
     int refused = 0;
     for (const ToneRecord& t : platform.Tones()) refused += t.hz == 500 ? 1 : 0;
     EXPECT_EQ(refused, c.wrongTries);
-    EXPECT_EQ(RowTrimmed(screen(), 4), " Giocatore numero 2 inserisci il tuo codice segreto.");
+    EXPECT_EQ(RowTrimmed(Screen(), 4), " Giocatore numero 2 inserisci il tuo codice segreto.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,8 +136,8 @@ TEST(CodeCheck, WrongCodeMessageThenPauseThenTwoTones) {
     int colourAtPause = -1;
     g.platform.onSleep = [&](Millis) {
         if (colourAtPause >= 0) return;
-        rowAtPause = RowText(g.screen(), 6);
-        colourAtPause = ColorAt(g.screen(), 25, 6);
+        rowAtPause = RowText(g.Screen(), 6);
+        colourAtPause = ColorAt(g.Screen(), 25, 6);
     };
     g.platform.Type("XY");
     g.platform.Type("AB", 5000);
@@ -150,18 +150,18 @@ TEST(CodeCheck, WrongCodeMessageThenPauseThenTwoTones) {
               (std::vector<std::pair<Millis, Millis>>{{0, 500}, {500, 230}, {730, 230}}));
     EXPECT_FALSE(g.platform.Sounding());
     // The second try starts on a fresh page.
-    EXPECT_EQ(RowTrimmed(g.screen(), 6), "");
+    EXPECT_EQ(RowTrimmed(g.Screen(), 6), "");
 }
 
 // The prompt sets no colour: it shows in whatever the screen before left set.
 TEST(CodeCheck, PromptTakesTheColourLeftBefore) {
     GameFixture f;
-    f.state().playerCount = 1;
+    f.State().playerCount = 1;
     std::vector<int> colours;
     f.platform.Type("AB");
     RegisterCodes(f.game);
 
-    f.platform.onKeyRead = [&] { colours.push_back(ColorAt(f.screen(), 2, 4)); };
+    f.platform.onKeyRead = [&] { colours.push_back(ColorAt(f.Screen(), 2, 4)); };
     f.platform.Type("XX");
     f.platform.Type("AB");
     CheckPlayerCode(f.game);

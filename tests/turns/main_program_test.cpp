@@ -13,25 +13,25 @@ TEST(PlayGame, StartsUpThenSkipsAnExcludedPlayerWithoutAScreen) {
     f.platform.Type("2");
     f.platform.Type("abcd");
     f.platform.onKeyRead = [&] {
-        if (f.platform.KeysLeft() == 1 && f.state().currentPlayer == 2) {
-            f.state().players[1].inGame = 0;
-            f.state().players[1].room = 0;
+        if (f.platform.KeysLeft() == 1 && f.State().currentPlayer == 2) {
+            f.State().players[1].inGame = 0;
+            f.State().players[1].room = 0;
         }
     };
     f.game.console.SetBackgroundColor(5);
     EXPECT_EQ(RunUntilEnd([&] { PlayGame(f.game); }), std::nullopt);
 
-    const GameState& s = f.state();
+    const GameState& s = f.State();
     EXPECT_EQ(s.playerCount, 2);
     EXPECT_EQ(s.players[1].code.View(), "AB");
     EXPECT_EQ(s.players[2].code.View(), "CD");
     EXPECT_NE(s.solution.room, 0) << "the case was dealt";
     EXPECT_EQ(s.currentPlayer, 2);
-    EXPECT_FALSE(f.screen().cursorVisible);
-    EXPECT_EQ(ScreenText(f.screen()),
+    EXPECT_FALSE(f.Screen().cursorVisible);
+    EXPECT_EQ(ScreenText(f.Screen()),
               "\n\n\n Giocatore numero 2 inserisci il tuo codice segreto." + std::string(21, '\n'));
-    EXPECT_EQ(ColorAt(f.screen(), 2, 4), color::LightGreen);
-    EXPECT_EQ(BackgroundAt(f.screen(), 2, 4), color::Black);
+    EXPECT_EQ(ColorAt(f.Screen(), 2, 4), color::LightGreen);
+    EXPECT_EQ(BackgroundAt(f.Screen(), 2, 4), color::Black);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(OptionsMenu, Page) {
     MenuTest f;
     EXPECT_EQ(RunUntilEnd([&] { OptionsMenu(f.game); }), std::nullopt);
     const std::string o(19, ' ');
-    EXPECT_EQ(ScreenText(f.screen()),
+    EXPECT_EQ(ScreenText(f.Screen()),
               "\n" + std::string(71, ' ') + "F1=Aiuto\n" + MenuTitle + "\n\n\n" + o +
                   "1.  Stai fermo.\n" + o + "2.  Prendi un oggetto.\n" + o +
                   "3.  Lasci un oggetto.\n" + o + "4.  Nascondi un oggetto.\n" + o +
@@ -32,10 +32,10 @@ TEST(OptionsMenu, Page) {
                   "\n"
                   "  Scegli l`opzione desiderata digitando il numero corrispondente" +
                   std::string(11, '\n'));
-    EXPECT_EQ(ColorAt(f.screen(), 72, 2), color::White);
-    EXPECT_EQ(ColorAt(f.screen(), 26, 3), color::LightRed);
-    EXPECT_EQ(ColorAt(f.screen(), 20, 6), color::LightGrey);
-    EXPECT_EQ(ColorAt(f.screen(), 3, 14), color::LightGrey);
+    EXPECT_EQ(ColorAt(f.Screen(), 72, 2), color::White);
+    EXPECT_EQ(ColorAt(f.Screen(), 26, 3), color::LightRed);
+    EXPECT_EQ(ColorAt(f.Screen(), 20, 6), color::LightGrey);
+    EXPECT_EQ(ColorAt(f.Screen(), 3, 14), color::LightGrey);
 }
 
 struct MenuKeysCase {
@@ -56,7 +56,7 @@ class MenuKeys : public ::testing::TestWithParam<MenuKeysCase> {};
 TEST_P(MenuKeys, DigitsChooseExtendedKeysRedrawOthersAreDropped) {
     const MenuKeysCase& c = GetParam();
     MenuTest f;
-    f.state().lastKey = 200;
+    f.State().lastKey = 200;
     int reads = 0;
     int firstPresents = 0;
     bool helpSeen = false;
@@ -66,10 +66,10 @@ TEST_P(MenuKeys, DigitsChooseExtendedKeysRedrawOthersAreDropped) {
     f.platform.onKeyRead = [&] {
         ++reads;
         if (reads == 1) firstPresents = f.platform.PresentCount();
-        if (reads < choiceRead && RowTrimmed(f.screen(), 3) != MenuTitle) helpSeen = true;
+        if (reads < choiceRead && RowTrimmed(f.Screen(), 3) != MenuTitle) helpSeen = true;
         if (reads == choiceRead) {
             presentsAtChoice = f.platform.PresentCount();
-            lastKeyAtChoice = f.state().lastKey;
+            lastKeyAtChoice = f.State().lastKey;
         }
     };
     for (const KeyPress& k : c.keys) f.platform.Key(k);
@@ -81,7 +81,7 @@ TEST_P(MenuKeys, DigitsChooseExtendedKeysRedrawOthersAreDropped) {
     EXPECT_EQ(lastKeyAtChoice, c.lastKey);
     EXPECT_EQ(helpSeen, c.help);
     EXPECT_EQ(f.platform.KeysLeft(), 0u) << "option 1 takes one key";
-    EXPECT_EQ(RowTrimmed(f.screen(), 3), std::string(28, ' ') + "Resti fermo nella stanza.");
+    EXPECT_EQ(RowTrimmed(f.Screen(), 3), std::string(28, ' ') + "Resti fermo nella stanza.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +114,7 @@ TEST_P(MenuOptions, EachDigitRunsItsOption) {
     MenuTest f;
     f.platform.Key(Char(static_cast<std::uint8_t>(GetParam().digit)));
     EXPECT_EQ(RunUntilEnd([&] { OptionsMenu(f.game); }), std::nullopt);
-    EXPECT_EQ(RowTrimmed(f.screen(), 3), GetParam().title);
+    EXPECT_EQ(RowTrimmed(f.Screen(), 3), GetParam().title);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,16 +133,16 @@ TEST(StayPut, PageAndOneKey) {
     MenuTest f;
     f.platform.Type("q");
     StayPut(f.game);
-    EXPECT_EQ(ScreenText(f.screen()), "\n\n" + std::string(28, ' ') +
+    EXPECT_EQ(ScreenText(f.Screen()), "\n\n" + std::string(28, ' ') +
                                           "Resti fermo nella stanza.\n" + std::string(28, ' ') +
                                           "▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀" + std::string(20, '\n') +
                                           "       Premi un tasto per continuare.\n");
-    EXPECT_EQ(ColorAt(f.screen(), 29, 3), color::LightRed);
-    EXPECT_EQ(ColorAt(f.screen(), 29, 4), color::Red);
-    EXPECT_EQ(ColorAt(f.screen(), 53, 4), color::Red);
-    EXPECT_EQ(f.screen().At(53, 4).ch, 223);
-    EXPECT_EQ(ColorAt(f.screen(), 8, 24), color::White);
-    EXPECT_EQ(f.state().lastKey, 'q');
+    EXPECT_EQ(ColorAt(f.Screen(), 29, 3), color::LightRed);
+    EXPECT_EQ(ColorAt(f.Screen(), 29, 4), color::Red);
+    EXPECT_EQ(ColorAt(f.Screen(), 53, 4), color::Red);
+    EXPECT_EQ(f.Screen().At(53, 4).ch, 223);
+    EXPECT_EQ(ColorAt(f.Screen(), 8, 24), color::White);
+    EXPECT_EQ(f.State().lastKey, 'q');
     EXPECT_EQ(f.platform.KeysLeft(), 0u);
 }
 

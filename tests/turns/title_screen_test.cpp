@@ -54,7 +54,7 @@ TEST(TitleScreen, TuneThenPauseThenPromptAndAKeyTypedDuringTheTune) {
     PeekingGame g;
     std::vector<std::pair<Millis, std::string>> promptRow;
     g.platform.onSleep = [&](Millis now) {
-        if (now >= 4825) promptRow.emplace_back(now, RowTrimmed(g.screen(), 19));
+        if (now >= 4825) promptRow.emplace_back(now, RowTrimmed(g.Screen(), 19));
     };
     g.platform.Key(Char('3'), 1000);
     TitleScreen(g.game);
@@ -70,8 +70,8 @@ TEST(TitleScreen, TuneThenPauseThenPromptAndAKeyTypedDuringTheTune) {
     EXPECT_EQ(promptRow[0].second, "") << "no prompt during the pause";
     EXPECT_EQ(promptRow[1].second, TitlePage[18]);
 
-    EXPECT_EQ(ScreenText(g.screen()), Joined(TitlePage));
-    const ScreenImage& s = g.screen();
+    EXPECT_EQ(ScreenText(g.Screen()), Joined(TitlePage));
+    const ScreenImage& s = g.Screen();
     EXPECT_EQ(ColorAt(s, 9, 4), color::LightGrey);
     EXPECT_EQ(ColorAt(s, 30, 15), color::LightGrey);
     EXPECT_EQ(ColorAt(s, 75, 15), color::LightGrey);
@@ -100,22 +100,22 @@ class TitleKeys : public ::testing::TestWithParam<KeysCase>, public GameFixture 
 // One key value is read after each step; an extended key's scan code counts as a character.
 TEST_P(TitleKeys, OnlyADigitOneToSixEndsTheTitle) {
     const KeysCase& c = GetParam();
-    state().players[1].carried = "LA PISTOLA";
-    state().players[1].room = 5;
+    State().players[1].carried = "LA PISTOLA";
+    State().players[1].room = 5;
     for (const KeyPress& k : c.keys) platform.Key(k);
     TitleScreen(game);
 
     EXPECT_EQ(platform.KeysLeft(), 0u);
     EXPECT_EQ(platform.Now(), PromptAt + c.steps * StepMs);
-    EXPECT_EQ(state().playerCount, c.players);
+    EXPECT_EQ(State().playerCount, c.players);
     for (int p = 1; p <= MaxPlayers; ++p) {
-        EXPECT_EQ(state().players[p].room, p <= c.players ? StartRoomId : 0) << "player " << p;
-        EXPECT_TRUE(state().players[p].carried.Empty()) << "player " << p;
+        EXPECT_EQ(State().players[p].room, p <= c.players ? StartRoomId : 0) << "player " << p;
+        EXPECT_TRUE(State().players[p].carried.Empty()) << "player " << p;
     }
     // Nothing but the marquee moves.
     for (int row = 1; row <= ScreenRows; ++row) {
         if (row == 23) continue;
-        EXPECT_EQ(RowTrimmed(screen(), row), TitlePage[row - 1]) << "row " << row;
+        EXPECT_EQ(RowTrimmed(Screen(), row), TitlePage[row - 1]) << "row " << row;
     }
 }
 
@@ -134,7 +134,7 @@ TEST(TitleScreen, NoEndWithoutADigit) {
     GameFixture f;
     f.platform.Type("90x");
     EXPECT_EQ(RunUntilEnd([&] { TitleScreen(f.game); }), std::nullopt);
-    EXPECT_EQ(f.state().playerCount, 0);
+    EXPECT_EQ(f.State().playerCount, 0);
 }
 
 TEST(CreditLine, FourBlanksThenFourPartsOfUnderscoredWords) {
@@ -162,7 +162,7 @@ TEST(ScrollCredits, AdvancesOneCharacterAStepAndRestsAtTheSeam) {
     std::vector<std::string> frames;
     for (int step = 1; step <= length + 2; ++step) {
         ScrollCredits(f.game, m);
-        const std::string row = RowText(f.screen(), 23);
+        const std::string row = RowText(f.Screen(), 23);
         frames.push_back(row.substr(5, 65));
         EXPECT_EQ(row.substr(0, 5) + row.substr(70), std::string(15, ' ')) << "step " << step;
         if (step == length + 1) {
@@ -176,7 +176,7 @@ TEST(ScrollCredits, AdvancesOneCharacterAStepAndRestsAtTheSeam) {
     EXPECT_EQ(frames[length + 1], frames[0]) << "the step after the seam starts again";
     EXPECT_EQ(frames[length], frames[length + 1]) << "the seam rests one step";
     EXPECT_EQ(f.platform.Now(), (length + 2) * StepMs);
-    EXPECT_EQ(ColorAt(f.screen(), 6, 23), color::Yellow);
+    EXPECT_EQ(ColorAt(f.Screen(), 6, 23), color::Yellow);
 }
 
 }  // namespace

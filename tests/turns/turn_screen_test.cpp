@@ -16,19 +16,19 @@ struct TurnScreenTest : GameFixture {
     TurnScreenTest() {
         SetUpPlayers(3);
         EmptyRooms();
-        for (int p = 1; p <= 3; ++p) state().players[p].room = Kitchen;
-        state().currentPlayer = 2;
+        for (int p = 1; p <= 3; ++p) State().players[p].room = Kitchen;
+        State().currentPlayer = 2;
     }
     void Exclude(int p) {
-        state().players[p].inGame = 0;
-        state().players[p].room = 0;
+        State().players[p].inGame = 0;
+        State().players[p].room = 0;
     }
     // The screen as it stands at the turn screen's key prompt: the menu comes after it.
     ScreenImage AtKeyPrompt() {
         ScreenImage shown;
         bool taken = false;
         platform.onKeyRead = [&] {
-            if (!taken) shown = screen();
+            if (!taken) shown = Screen();
             taken = true;
         };
         platform.Type("x");
@@ -41,7 +41,7 @@ struct TurnScreenTest : GameFixture {
 // Rows 12 to 24 only left of the plan, which belongs to the villa's map.
 TEST(TurnScreen, StatusListingAndPromptThenTheMenu) {
     TurnScreenTest f;
-    f.state().players[2].carried = "DEL BAGNO";
+    f.State().players[2].carried = "DEL BAGNO";
     f.Exclude(3);
     f.PutItem(Kitchen, "LA PISTOLA");
     f.PutItem(Kitchen, "DELLA SERRA", false);
@@ -91,7 +91,7 @@ TEST(TurnScreen, StatusListingAndPromptThenTheMenu) {
     EXPECT_EQ(BackgroundAt(s, 1, 1), color::Black);
 
     // Any key goes on to the menu.
-    EXPECT_EQ(RowTrimmed(f.screen(), 3), std::string(25, ' ') + "LE OPZIONI POSSIBILI SONO :");
+    EXPECT_EQ(RowTrimmed(f.Screen(), 3), std::string(25, ' ') + "LE OPZIONI POSSIBILI SONO :");
 }
 
 struct CarriedCase {
@@ -108,7 +108,7 @@ class CarriedLine : public ::testing::TestWithParam<CarriedCase> {};
 
 TEST_P(CarriedLine, ShowsKeysInKeyFormAndWeaponsBare) {
     TurnScreenTest f;
-    f.state().players[2].carried = GetParam().carried;
+    f.State().players[2].carried = GetParam().carried;
     EXPECT_EQ(RowTrimmed(f.AtKeyPrompt(), 5), GetParam().line);
 }
 
@@ -143,7 +143,7 @@ TEST_P(RoomListing, ListsItemsInViewThenTheOtherPlayers) {
     ListRoomContents(f.game);
 
     std::vector<std::string> rows;
-    for (int row = 8; row <= ScreenRows; ++row) rows.push_back(RowTrimmed(f.screen(), row));
+    for (int row = 8; row <= ScreenRows; ++row) rows.push_back(RowTrimmed(f.Screen(), row));
     std::vector<std::string> expected = c.rows;
     expected.resize(rows.size());
     EXPECT_EQ(rows, expected);
@@ -179,15 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RoomListing, AFullRoomScrollsTheScreen) {
     TurnScreenTest f;
     f.Exclude(3);
-    for (int n = 1; n <= SlotsPerRoom; ++n) f.PutItem(Kitchen, f.state().nameTable[n]);
+    for (int n = 1; n <= SlotsPerRoom; ++n) f.PutItem(Kitchen, f.State().nameTable[n]);
     f.game.console.MoveCursor(1, 9);
     ListRoomContents(f.game);
 
-    EXPECT_EQ(RowTrimmed(f.screen(), 8), Blanks15 + "IL DUCA");
-    EXPECT_EQ(RowTrimmed(f.screen(), 22), Blanks15 + "IL VELENO");
-    EXPECT_EQ(RowTrimmed(f.screen(), 23), "");
-    EXPECT_EQ(RowTrimmed(f.screen(), 24), Blanks15 + "Il Giocatore Numero 1");
-    EXPECT_EQ(RowTrimmed(f.screen(), 25), "");
+    EXPECT_EQ(RowTrimmed(f.Screen(), 8), Blanks15 + "IL DUCA");
+    EXPECT_EQ(RowTrimmed(f.Screen(), 22), Blanks15 + "IL VELENO");
+    EXPECT_EQ(RowTrimmed(f.Screen(), 23), "");
+    EXPECT_EQ(RowTrimmed(f.Screen(), 24), Blanks15 + "Il Giocatore Numero 1");
+    EXPECT_EQ(RowTrimmed(f.Screen(), 25), "");
 }
 
 // The whole turn screen with a long listing, six players and player 1 to play: once the
@@ -210,8 +210,8 @@ TEST_P(LongListing, KeyPromptCoversNoLineOfTheListing) {
     const LongListingCase& c = GetParam();
     TurnScreenTest f;
     f.SetUpPlayers(6);
-    for (int p = 1; p <= 6; ++p) f.state().players[p].room = p <= c.others + 1 ? Kitchen : 1;
-    for (int n = 1; n <= c.items; ++n) f.PutItem(Kitchen, f.state().nameTable[n]);
+    for (int p = 1; p <= 6; ++p) f.State().players[p].room = p <= c.others + 1 ? Kitchen : 1;
+    for (int n = 1; n <= c.items; ++n) f.PutItem(Kitchen, f.State().nameTable[n]);
     const ScreenImage s = f.AtKeyPrompt();
 
     std::vector<std::string> left;

@@ -54,7 +54,7 @@ struct PeekingGame {
     }
     PeekingPlatform platform;
     Game game{platform};
-    const ScreenImage& screen() const { return game.console.Image(); }
+    const ScreenImage& Screen() const { return game.console.Image(); }
 };
 
 }  // namespace mistero::testing

@@ -43,11 +43,11 @@ TEST_P(ListChoiceTest, AcceptsOnlyWholeNumbersFromZeroToM) {
     if (c.chosen) {
         EXPECT_EQ(answer, *c.chosen);
         EXPECT_EQ(platform.KeysLeft(), 2u) << "read more than one line";
-        EXPECT_EQ(RowText(screen(), 12).substr(32, c.typed.size()), c.typed);
+        EXPECT_EQ(RowText(Screen(), 12).substr(32, c.typed.size()), c.typed);
     } else {
         EXPECT_EQ(answer, 0);
         EXPECT_EQ(platform.KeysLeft(), 0u) << "the rejected line was accepted";
-        EXPECT_EQ(RowText(screen(), 12)[32], '0');
+        EXPECT_EQ(RowText(Screen(), 12)[32], '0');
     }
     EXPECT_EQ(con.CursorRow(), 13);
 }

@@ -104,18 +104,18 @@ TEST(Deal, InvariantsOverManyClockReadings) {
     for (int i = 0; i < Deals; ++i) {
         GameFixture fx;
         fx.SetUpPlayers(2);
-        fx.state().players[1].carried = "LA CORDA";
+        fx.State().players[1].carried = "LA CORDA";
         fx.platform.SetHundredthsSinceMidnight(i * 4321 % 8640000);
         DealScenario(fx.game);
-        const std::string violation = DealViolation(fx.state());
+        const std::string violation = DealViolation(fx.State());
         ASSERT_EQ(violation, "") << "time of day " << i * 4321;
         // Hands, rooms and codes are left alone.
-        ASSERT_EQ(fx.state().players[1].carried, "LA CORDA");
-        ASSERT_EQ(fx.state().players[2].room, StartRoomId);
-        ASSERT_EQ(fx.state().players[3].room, 0);
-        ASSERT_EQ(fx.state().players[2].code, "BB");
-        if (fx.state().itemCount[PantryRoomId] == RoomCapacity) ++fullPantries;
-        hiddenMagicKeys += !Contents(fx.state()).find("MAGICA")->second.visible;
+        ASSERT_EQ(fx.State().players[1].carried, "LA CORDA");
+        ASSERT_EQ(fx.State().players[2].room, StartRoomId);
+        ASSERT_EQ(fx.State().players[3].room, 0);
+        ASSERT_EQ(fx.State().players[2].code, "BB");
+        if (fx.State().itemCount[PantryRoomId] == RoomCapacity) ++fullPantries;
+        hiddenMagicKeys += !Contents(fx.State()).find("MAGICA")->second.visible;
     }
     // The capacity rule was put to work, and the in-view draw goes both ways.
     EXPECT_GT(fullPantries, 0);
@@ -131,7 +131,7 @@ TEST(Deal, ReseedingWithAStillClockRepeatsTheDraws) {
         GameFixture fx;
         fx.platform.SetHundredthsSinceMidnight(1000 + i * 977);
         DealScenario(fx.game);
-        const GameState& s = fx.state();
+        const GameState& s = fx.State();
         int c = 1;
         while (c == s.solution.murderer || c == s.solution.victim) ++c;
         const int w = s.solution.weapon == 1 ? 2 : 1;
@@ -149,14 +149,14 @@ TEST(Deal, ReseedingWithAStillClockRepeatsTheDraws) {
     b.platform.SetHundredthsSinceMidnight(424242);
     DealScenario(a.game);
     DealScenario(b.game);
-    EXPECT_EQ(a.state().solution.murderer, b.state().solution.murderer);
-    EXPECT_EQ(a.state().solution.victim, b.state().solution.victim);
-    EXPECT_EQ(a.state().solution.room, b.state().solution.room);
-    EXPECT_EQ(a.state().solution.weapon, b.state().solution.weapon);
+    EXPECT_EQ(a.State().solution.murderer, b.State().solution.murderer);
+    EXPECT_EQ(a.State().solution.victim, b.State().solution.victim);
+    EXPECT_EQ(a.State().solution.room, b.State().solution.room);
+    EXPECT_EQ(a.State().solution.weapon, b.State().solution.weapon);
     for (int r = 1; r <= RoomCount; ++r) {
         for (int i = 1; i <= SlotsPerRoom; ++i) {
-            EXPECT_EQ(a.state().roomItems[r][i].name, b.state().roomItems[r][i].name);
-            EXPECT_EQ(a.state().roomItems[r][i].visible, b.state().roomItems[r][i].visible);
+            EXPECT_EQ(a.State().roomItems[r][i].name, b.State().roomItems[r][i].name);
+            EXPECT_EQ(a.State().roomItems[r][i].visible, b.State().roomItems[r][i].visible);
         }
     }
 }
@@ -169,8 +169,8 @@ TEST(Deal, TheCaseOfTenOClockIsPinned) {
     GameFixture fx;
     fx.platform.SetHundredthsSinceMidnight(360000);
     DealScenario(fx.game);
-    ASSERT_EQ(DealViolation(fx.state()), "");
-    EXPECT_EQ(DealtCaseText(fx.state()),
+    ASSERT_EQ(DealViolation(fx.State()), "");
+    EXPECT_EQ(DealtCaseText(fx.State()),
               R"(murderer 8 LA CANTANTE, victim 9 LA BAMBINAIA, room 12 IL BAGNO, weapon 5 IL VELENO
  1 L`ANTICAMERA:
  2 LA SALA: ~AMBASCIATORE|IL CUOCO|~LA PICCOZZA|IL COLTELLO|LA SEGA

@@ -48,7 +48,7 @@ class BandLimitedStep {
                 const double t1 = -HalfWidth + (i + (k + 1) / 4.0) / Steps;
                 sum += (kernel(t0) + kernel(t1)) * (t1 - t0) / 2.0;
             }
-            table_[static_cast<std::size_t>(i + 1)] = sum;
+            table_[static_cast<std::size_t>(i) + 1] = sum;
         }
         for (double& v : table_) v /= sum;
     }

@@ -16,7 +16,8 @@ namespace {
 
 std::string Str(const char* name) {
     const char* s = tigetstr(const_cast<char*>(name));
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    // terminfo marks a capability that is not a string with the address -1.
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     return s;
 }
 
@@ -128,7 +129,7 @@ std::size_t ParamCap::Length(int p1, int p2) const {
     for (int i = 0; i < count_; ++i) {
         const Number& n = numbers_[static_cast<std::size_t>(i)];
         length += DecimalLength((n.parameter == 0 ? p1 : p2) + n.add) +
-                  text_[static_cast<std::size_t>(i + 1)].size();
+                  text_[static_cast<std::size_t>(i) + 1].size();
     }
     return length;
 }
@@ -142,7 +143,7 @@ void ParamCap::AppendTo(std::string& out, int p1, int p2) const {
     for (int i = 0; i < count_; ++i) {
         const Number& n = numbers_[static_cast<std::size_t>(i)];
         AppendDecimal(out, (n.parameter == 0 ? p1 : p2) + n.add);
-        out += text_[static_cast<std::size_t>(i + 1)];
+        out += text_[static_cast<std::size_t>(i) + 1];
     }
 }
 

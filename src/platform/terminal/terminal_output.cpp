@@ -328,7 +328,7 @@ std::string TerminalOutput::Frame(const ScreenImage& screen) {
         fresh_ = false;
     }
     for (int row = 1; row <= ScreenRows; ++row) {
-        UpdateRow(row, &screen.cells[static_cast<std::size_t>((row - 1) * ScreenColumns)], out);
+        UpdateRow(row, &screen.cells[static_cast<std::size_t>(row - 1) * ScreenColumns], out);
     }
     if (screen.cursorVisible) {
         if (cursorShown_ != 1) {

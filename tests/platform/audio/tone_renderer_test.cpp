@@ -177,7 +177,7 @@ TEST_P(DeviceTest, TitleTuneStepsLandOnTheirSamples) {
 
     const std::int64_t end = tune.steps.back().end;
     const std::int64_t total = end - tune.steps.front().start;
-    EXPECT_LE(std::abs(total - 4825 * PerMs), model.totalToleranceSamples) << model.what;
+    EXPECT_LE(std::abs(total - std::int64_t{4825} * PerMs), model.totalToleranceSamples) << model.what;
     // Off at the end: low from the next sample, and exactly zero once the high-pass has settled.
     EXPECT_LT(LargestLevel(playback.samples, end + 1), 0.1 * SquareSynth::Amplitude);
     EXPECT_EQ(playback.samples.back(), 0.0f);
@@ -292,6 +292,7 @@ TEST(ToneRendererTest, FullQueueKeepsTheLatestTone) {
     ToneQueue queue;
     ToneRenderer renderer(queue, Rate, Frames);
     std::vector<Action> actions;
+    actions.reserve(2002);
     for (int i = 0; i < 2000; ++i) actions.push_back({0.0, i % 2 == 0 ? 440 : 0, 0});
     actions.push_back({0.0, 392, 0});
     actions.push_back({400.2, 0, 400});

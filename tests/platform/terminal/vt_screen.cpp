@@ -62,7 +62,7 @@ void VtScreen::Control(char final, const std::vector<int>& params, bool isPrivat
     auto arg = [&](std::size_t i, int fallback) {
         return i < params.size() && params[i] > 0 ? params[i] : fallback;
     };
-    Cell* row = &cells_[(cursorRow - 1) * columns_];
+    Cell* row = &cells_[static_cast<std::size_t>(cursorRow - 1) * columns_];
     const int at = std::min(cursorColumn, columns_) - 1;
     if (isPrivate) {
         if (arg(0, 0) == 25 && (final == 'h' || final == 'l')) cursorVisible = final == 'h';
