@@ -12,27 +12,46 @@ namespace mistero {
 // Milliseconds on a steady clock; only differences matter.
 using Millis = std::int64_t;
 
+// Ending the program: the calls that take signals or input can throw instead of returning.
+// ProgramExit (console/program_exit.h) on a keyboard break (Ctrl+C, status BreakStatus) or a
+// signal to stop (SIGTERM, SIGHUP, SIGQUIT: status 128 + the signal), never keeping the
+// screen; TerminalLost (platform/common/platform_errors.h) when the display went away (its
+// input ended) or can no longer be waited on (its timer or its wait failed, or it refused
+// the game's modes after a stop). Either unwinds to main, which gives the terminal back
+// before anything is printed. A suspend (Ctrl+Z) and a resize are handled inside the same
+// calls, which then go on as if nothing had happened, the screen redrawn.
 class Platform {
 public:
     virtual ~Platform() = default;
 
     // Shows the screen; an implementation sends only what changed since the last call.
+    // Takes the signals that came first: throws ProgramExit for a break or a stop signal,
+    // TerminalLost when the display refuses the game's modes after a stop. A display that
+    // can no longer be written to is no error here; its input ends too.
     virtual void Present(const ScreenImage& screen) = 0;
-    // True when a key can be read at once.
+    // True when a key can be read at once; never blocks. Throws as Present does, and also
+    // ProgramExit for a break typed as a key, TerminalLost when the input has ended or
+    // cannot be polled.
     virtual bool KeyWaiting() = 0;
-    // Waits for the next key.
+    // Waits for the next key, however long it takes; the keys typed while the display is
+    // too small for the game are dropped. Throws as KeyWaiting does, and also TerminalLost
+    // when the wait itself fails (it never spins on a failed wait).
     virtual KeyPress ReadKey() = 0;
-    // The steady clock.
+    // The steady clock. Never throws.
     virtual Millis Now() = 0;
-    // Blocks until the steady clock reaches the deadline (returns at once if it has).
+    // Blocks until the steady clock reaches the deadline (returns at once if it has); the
+    // keys typed meanwhile wait for KeyWaiting and ReadKey. Throws as ReadKey does, so it
+    // may end the program before the deadline.
     virtual void SleepUntil(Millis deadline) = 0;
-    // The time of day in hundredths of a second since midnight.
+    // The time of day in hundredths of a second since midnight. Never throws.
     virtual std::int64_t HundredthsSinceMidnight() = 0;
-    // The speaker sounds hz from the given moment of the steady clock on.
+    // The speaker sounds hz from the given moment of the steady clock on. Never throws;
+    // without a sound device it stays silent.
     virtual void ToneOn(int hz, Millis at) = 0;
-    // The speaker falls silent at the given moment.
+    // The speaker falls silent at the given moment. Never throws.
     virtual void ToneOff(Millis at) = 0;
     // True when the display is a monochrome one (the cursor is shaped differently there).
+    // Never throws.
     virtual bool IsMonochrome() = 0;
 };
 

@@ -1,6 +1,26 @@
-# Without a terminal, or on a terminal type nobody knows, the game says why in one line
-# on stderr and ends with status 1.
+# Without a terminal, on a terminal type nobody knows, or when a system call the game needs
+# to wait, to end or to restore the terminal fails, the game says why in one line on stderr
+# and ends with status 1, the terminal as it was.
+# Usage: startup_errors.sh GAME FAILING_CALLS_LIBRARY
 source "$(dirname "$0")/lib/session.bash" "$1"
+failing_calls=$(realpath "${2:?the failing-calls library}")
+
+# expect_error CASE TEXT: the game has ended with status 1 and TEXT as its one line on stderr.
+expect_error() {
+    local status
+    status=$(wait_exit 5)
+    [ "$status" = 1 ] || fail "$1: status $status, not 1"
+    [ "$(cat "$work/stderr")" = "mistero: $2" ] ||
+        fail "$1: stderr is not \"mistero: $2\" but: $(cat "$work/stderr")"
+    expect_terminal_restored
+}
+
+# restart: a new pane for the next case.
+restart() {
+    tmx kill-server
+    while tmx has-session 2>/dev/null; do sleep 0.1; done
+    rm -f "$work/status" "$work/stderr"
+}
 
 status=0
 timeout 5 "$game" </dev/null >"$work/out" 2>"$work/err" || status=$?
@@ -15,4 +35,37 @@ status=$(wait_exit 5)
 [ "$(wc -l <"$work/stderr")" = 1 ] || fail "unknown TERM: not one line on stderr: $(cat "$work/stderr")"
 grep -qF "no-such-terminal" "$work/stderr" || fail "unknown TERM: not named: $(cat "$work/stderr")"
 expect_terminal_restored
+
+# A sanitizer's runtime must come first among the preloaded libraries.
+asan=$(ldd "$game" | awk '/libasan/ { print $3 }')
+preload="${asan:+$asan:}$failing_calls"
+
+# With the library preloaded and nothing failing, the game runs as ever.
+restart
+start_game LD_PRELOAD="$preload"
+wait_for "Quanti giocatori [1-6]" 12
+[ ! -s "$work/stderr" ] || fail "nothing failing: wrote on stderr: $(cat "$work/stderr")"
+
+# Each call failing: at start-up, or at the first wait of the title.
+while read -r call message; do
+    restart
+    start_game LD_PRELOAD="$preload" FAILING_CALL="$call"
+    expect_error "$call failing" "$message"
+done <<'CASES'
+pipe2           cannot open a pipe for the signals
+sigaction       cannot catch the signals
+timerfd_create  cannot create the game's timer
+tcsetattr       cannot set the terminal's modes
+timerfd_settime cannot set the game's timer
+poll            cannot wait for the keyboard
+CASES
+
+# Stopped and continued by another hand, the game cannot take the terminal back.
+restart
+start_game LD_PRELOAD="$preload" FAILING_CALL=tcsetattr:2
+wait_for "PC IBM VERSION 2.0" 5
+kill -STOP "$(game_pid)"
+sleep 0.3
+kill -CONT "$(game_pid)"
+expect_error "the modes failing after a stop" "cannot set the terminal's modes again"
 echo "ok"

@@ -11,7 +11,9 @@ struct StartupError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The display went away during the game (its input ended).
+// The display went away during the game (its input ended), or the platform can no longer
+// wait on it (its timer or its wait failed, or the terminal refused the game's modes after
+// a stop).
 struct TerminalLost : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

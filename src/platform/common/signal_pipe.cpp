@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/common/platform_errors.h"
+
 namespace mistero {
 namespace {
 
@@ -22,34 +24,47 @@ void Caught(int signal) {
     errno = saved;
 }
 
-void Catch(int signal, struct sigaction* previous) {
+bool Catch(int signal, struct sigaction* previous) {
     struct sigaction action {};
     action.sa_handler = Caught;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, previous);
+    return sigaction(signal, &action, previous) == 0;
 }
 
 }  // namespace
 
 SignalPipe::SignalPipe(std::initializer_list<int> signals) {
+    // Without the pipe a caught signal would wake no wait: the break and stop signals
+    // would do nothing at all.
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        read_ = fds[0];
-        writeEnd = fds[1];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw StartupError("cannot open a pipe for the signals");
     }
+    read_ = fds[0];
+    writeEnd = fds[1];
+    previous_.reserve(signals.size());  // no allocation between a catch and its record
     for (int signal : signals) {
         struct sigaction previous {};
-        Catch(signal, &previous);
+        if (!Catch(signal, &previous)) {
+            Release();  // the destructor never runs for a constructor that throws
+            throw StartupError("cannot catch the signals");
+        }
         previous_.emplace_back(signal, previous);
     }
 }
 
 SignalPipe::~SignalPipe() {
+    Release();
+}
+
+void SignalPipe::Release() {
     for (auto& [signal, previous] : previous_) sigaction(signal, &previous, nullptr);
+    previous_.clear();
     if (writeEnd >= 0) close(writeEnd);
     writeEnd = -1;
     if (read_ >= 0) close(read_);
+    read_ = -1;
 }
 
 std::vector<int> SignalPipe::Take() {
@@ -63,14 +78,15 @@ std::vector<int> SignalPipe::Take() {
     return taken;
 }
 
-void SignalPipe::RaiseDefault(int signal) {
+bool SignalPipe::RaiseDefault(int signal) {
     struct sigaction ours {};
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, &ours);
+    if (sigaction(signal, &fallback, &ours) != 0) return false;
     raise(signal);
     sigaction(signal, &ours, nullptr);
+    return true;
 }
 
 }  // namespace mistero

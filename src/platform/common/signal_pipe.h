@@ -10,6 +10,8 @@ namespace mistero {
 // Catches the given signals for as long as it lives (one at a time in a program).
 class SignalPipe {
   public:
+    // Throws StartupError, with nothing left caught or open, when the pipe cannot be opened
+    // or a signal cannot be caught.
     explicit SignalPipe(std::initializer_list<int> signals);
     // Puts the signals' previous handling back.
     ~SignalPipe();
@@ -21,10 +23,13 @@ class SignalPipe {
     // The signals that came since the last call, in the order they came.
     std::vector<int> Take();
     // Lets the signal take its default action now, then catches it again (the stop of a
-    // suspend returns here when the program is continued).
-    void RaiseDefault(int signal);
+    // suspend returns here when the program is continued). False, with nothing raised,
+    // when its default action cannot be put back: raised, it would only come back here.
+    bool RaiseDefault(int signal);
 
   private:
+    void Release();
+
     int read_ = -1;
     std::vector<std::pair<int, struct sigaction>> previous_;
 };

@@ -63,6 +63,15 @@ termios RawMode(termios mode) {
     return mode;
 }
 
+// Sets the terminal's modes once the output written so far has gone out; false when the
+// terminal refuses them.
+bool SetModes(const termios& mode) {
+    for (;;) {
+        if (tcsetattr(In, TCSADRAIN, &mode) == 0) return true;
+        if (errno != EINTR) return false;  // the wait for the output can be interrupted
+    }
+}
+
 }  // namespace
 
 struct TerminalPlatform::Impl {
@@ -70,7 +79,7 @@ struct TerminalPlatform::Impl {
     ~Impl() { Restore(); }
 
     void Write(std::string_view bytes);
-    void Enter();
+    bool Enter();
     void Leave();
     void Restore();
     void Redraw();
@@ -103,12 +112,20 @@ struct TerminalPlatform::Impl {
 
 TerminalPlatform::Impl::Impl() {
     if (tcgetattr(In, &shellMode) != 0) throw StartupError("cannot read the terminal's modes");
-    speaker = OpenSpeaker();
-    signal(SIGPIPE, SIG_IGN);
-    signals.emplace(
-        std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT});
-    timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-    Enter();
+    // The destructor never runs for a constructor that throws: undo here what was done.
+    try {
+        speaker = OpenSpeaker();
+        signal(SIGPIPE, SIG_IGN);
+        signals.emplace(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH,
+                                                   SIGTSTP, SIGCONT});
+        // Without the timer no wait would ever reach its deadline.
+        timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+        if (timer < 0) throw StartupError("cannot create the game's timer");
+        if (!Enter()) throw StartupError("cannot set the terminal's modes");
+    } catch (...) {
+        Restore();
+        throw;
+    }
 }
 
 void TerminalPlatform::Impl::Write(std::string_view bytes) {
@@ -124,19 +141,20 @@ void TerminalPlatform::Impl::Write(std::string_view bytes) {
     }
 }
 
-void TerminalPlatform::Impl::Enter() {
-    const termios mode = RawMode(shellMode);
-    tcsetattr(In, TCSADRAIN, &mode);
+// False, with the full-screen mode not entered, when the terminal refuses the game's modes.
+bool TerminalPlatform::Impl::Enter() {
+    if (!SetModes(RawMode(shellMode))) return false;
     raw = true;
     Write(output.Enter());
     fullScreen = true;
     Redraw();
+    return true;
 }
 
 void TerminalPlatform::Impl::Leave() {
     if (fullScreen) Write(output.Leave());
     fullScreen = false;
-    if (raw) tcsetattr(In, TCSADRAIN, &shellMode);
+    if (raw) SetModes(shellMode);  // nothing more can be done if the terminal refuses
     raw = false;
 }
 
@@ -166,11 +184,12 @@ void TerminalPlatform::Impl::Redraw() {
 void TerminalPlatform::Impl::Suspend() {
     speaker->Hush();
     Leave();
-    signals->RaiseDefault(SIGTSTP);
+    // A stop that cannot be caught, if the suspend key's own stop cannot be let through.
+    if (!signals->RaiseDefault(SIGTSTP)) raise(SIGSTOP);
     // Continued: the shell may have changed the modes meanwhile, and they are its now.
     tcgetattr(In, &shellMode);
     skipContinue = true;
-    Enter();
+    if (!Enter()) throw TerminalLost("cannot set the terminal's modes again");
 }
 
 void TerminalPlatform::Impl::HandleSignals() {
@@ -183,7 +202,8 @@ void TerminalPlatform::Impl::HandleSignals() {
         if (s == SIGTSTP) {
             Suspend();
         } else if (s == SIGCONT && !skipContinue) {
-            Enter();  // stopped by another hand: the modes and the screen may be lost
+            // Stopped by another hand: the modes and the screen may be lost.
+            if (!Enter()) throw TerminalLost("cannot set the terminal's modes again");
         } else if (s == SIGWINCH) {
             Redraw();
         }
@@ -225,7 +245,10 @@ void TerminalPlatform::Impl::ArmTimer(std::optional<Millis> at) {
         if (deadline.it_value.tv_sec == 0 && deadline.it_value.tv_nsec == 0)
             deadline.it_value.tv_nsec = 1;
     }
-    timerfd_settime(timer, TFD_TIMER_ABSTIME, &deadline, nullptr);
+    // Unarmed, the timer would leave the wait without its deadline: end rather than hang.
+    if (timerfd_settime(timer, TFD_TIMER_ABSTIME, &deadline, nullptr) != 0) {
+        throw TerminalLost("cannot set the game's timer");
+    }
 }
 
 void TerminalPlatform::Impl::Wait(std::optional<Millis> deadline, bool forKey) {
@@ -241,7 +264,11 @@ void TerminalPlatform::Impl::Wait(std::optional<Millis> deadline, bool forKey) {
         }
         ArmTimer(wake);
         pollfd fds[3] = {{In, POLLIN, 0}, {signals->Fd(), POLLIN, 0}, {timer, POLLIN, 0}};
-        if (poll(fds, 3, -1) < 0) continue;  // a signal; its byte is on the pipe
+        if (poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) continue;  // a signal; its byte is on the pipe
+            // Retrying would spin without waiting: end instead.
+            throw TerminalLost("cannot wait for the keyboard");
+        }
         if (fds[2].revents != 0) {
             std::uint64_t expirations = 0;
             const ssize_t n = read(timer, &expirations, sizeof expirations);
@@ -278,7 +305,9 @@ void TerminalPlatform::Present(const ScreenImage& screen) {
 bool TerminalPlatform::KeyWaiting() {
     impl_->HandleSignals();
     pollfd fd{In, POLLIN, 0};
-    if (poll(&fd, 1, 0) > 0) impl_->ReadInput();
+    const int ready = poll(&fd, 1, 0);
+    if (ready < 0 && errno != EINTR) throw TerminalLost("cannot wait for the keyboard");
+    if (ready > 0) impl_->ReadInput();
     impl_->ExpireEscape();
     return !impl_->keys.empty();
 }

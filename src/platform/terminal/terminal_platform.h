@@ -10,7 +10,8 @@ namespace mistero {
 
 class TerminalPlatform : public Platform {
   public:
-    // Takes over the terminal; throws StartupError when it cannot.
+    // Takes over the terminal; throws StartupError, the terminal left as it was, when it
+    // cannot.
     TerminalPlatform();
     // Gives the terminal back exactly as it was found.
     ~TerminalPlatform() override;
