@@ -24,8 +24,12 @@ struct Question {
     std::string_view prompt;
 };
 
-constexpr std::string_view CharacterEntry(const GameState& s, int i) { return s.nameTable[i]; }
-constexpr std::string_view RoomEntry(const GameState& s, int i) { return s.rooms[i].name; }
+constexpr std::string_view CharacterEntry(const GameState& s, int i) {
+    return s.nameTable[i];
+}
+constexpr std::string_view RoomEntry(const GameState& s, int i) {
+    return s.rooms[i].name;
+}
 constexpr std::string_view WeaponEntry(const GameState& s, int i) {
     return s.nameTable[CharacterCount + i];
 }
@@ -169,8 +173,12 @@ void ShowSolution(Game& game) {
     }
 }
 
-void PlayFalseArrestTune(Game& game) { PlayTune(game.console, FalseArrestTune); }
+void PlayFalseArrestTune(Game& game) {
+    PlayTune(game.console, FalseArrestTune);
+}
 
-void PlayVictoryTune(Game& game) { PlayTune(game.console, VictoryTune); }
+void PlayVictoryTune(Game& game) {
+    PlayTune(game.console, VictoryTune);
+}
 
 }  // namespace mistero

@@ -8,6 +8,7 @@
 namespace mistero {
 
 // One sounding of the siren; the police play it nine times over (700 ms a time).
+// clang-format off
 inline constexpr std::array<ToneStep, 4> SirenCall = {{
     {505, 310},
     {0, 30},
@@ -67,11 +68,11 @@ inline constexpr std::array<ToneStep, 5> VictoryClose = {{
     {392, 550},
     {523, 350},
 }};
+// clang-format on
 
 // The whole victory tune as one list, so that the phrases join with no gap: 8.1 s.
 inline constexpr auto VictoryTune = [] {
-    std::array<ToneStep, VictoryPhrase.size() * VictoryPhraseRepeats + VictoryClose.size()>
-        tune{};
+    std::array<ToneStep, VictoryPhrase.size() * VictoryPhraseRepeats + VictoryClose.size()> tune{};
     std::size_t i = 0;
     for (int r = 0; r < VictoryPhraseRepeats; ++r) {
         for (const ToneStep& step : VictoryPhrase) tune[i++] = step;

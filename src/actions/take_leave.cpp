@@ -4,11 +4,11 @@
 #include <string>
 
 #include "actions/room_list.h"
+#include "ui/key_wait.h"
 #include "ui/list_question.h"
 #include "ui/page_frame.h"
-#include "ui/key_wait.h"
-#include "world/item_forms.h"
 #include "world/catalogues.h"
+#include "world/item_forms.h"
 
 namespace mistero {
 namespace {

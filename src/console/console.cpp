@@ -34,11 +34,19 @@ void Console::MoveCursor(int column, int row) {
     dirty_ = true;
 }
 
-int Console::CursorColumn() const { return image_.cursorColumn - left_ + 1; }
-int Console::CursorRow() const { return image_.cursorRow - top_ + 1; }
+int Console::CursorColumn() const {
+    return image_.cursorColumn - left_ + 1;
+}
+int Console::CursorRow() const {
+    return image_.cursorRow - top_ + 1;
+}
 
-void Console::SetTextColor(int c) { textColor_ = c & 0x0F; }
-void Console::SetBackgroundColor(int c) { background_ = ((c % 8) + 8) % 8; }
+void Console::SetTextColor(int c) {
+    textColor_ = c & 0x0F;
+}
+void Console::SetBackgroundColor(int c) {
+    background_ = ((c % 8) + 8) % 8;
+}
 
 void Console::SetWindow(int x1, int y1, int x2, int y2) {
     if (x1 < 1 || y1 < 1 || x2 > ScreenColumns || y2 > ScreenRows || x1 > x2 || y1 > y2) return;
@@ -88,9 +96,13 @@ void Console::WriteBlanks(int count) {
     for (int i = 0; i < count; ++i) Put(' ');
 }
 
-void Console::WriteNumber(std::int64_t n) { WriteText(std::to_string(n)); }
+void Console::WriteNumber(std::int64_t n) {
+    WriteText(std::to_string(n));
+}
 
-void Console::WriteChar(std::uint8_t c) { Put(c); }
+void Console::WriteChar(std::uint8_t c) {
+    Put(c);
+}
 
 void WriteLine(Console& c, int blanks, std::string_view text) {
     c.WriteBlanks(blanks);
@@ -225,7 +237,9 @@ int Console::RandomBelow(int n) {
     return n <= 0 ? 0 : static_cast<int>(random_.Below(static_cast<std::uint32_t>(n)));
 }
 
-bool Console::IsMonochromeDisplay() { return platform_.IsMonochrome(); }
+bool Console::IsMonochromeDisplay() {
+    return platform_.IsMonochrome();
+}
 
 void Console::SetCursorShape(int startLine, int endLine) {
     // The PC's video service hides the cursor when bit 5 of the start line is set.

@@ -24,15 +24,15 @@ inline constexpr int White = 15;
 }  // namespace color
 
 class Console {
-public:
+  public:
     explicit Console(Platform& platform);
 
     // Fills the window with blanks in the current colours; cursor to its top-left cell.
     void ClearScreen();
     // Column and row are 1-based within the window; a place outside it is ignored.
     void MoveCursor(int column, int row);
-    int CursorColumn() const;  // within the window
-    int CursorRow() const;     // within the window
+    int CursorColumn() const;        // within the window
+    int CursorRow() const;           // within the window
     void SetTextColor(int c);        // 0..15
     void SetBackgroundColor(int c);  // only c modulo 8 counts
     // Later operations work inside this rectangle (absolute, 1-based, inclusive);
@@ -90,7 +90,7 @@ public:
     // A timeline further behind the clock than this is not caught up but restarted.
     static constexpr Millis ResyncSlack = 250;
 
-private:
+  private:
     std::uint8_t Attribute() const;
     void Put(std::uint8_t c);  // one character at the cursor, moving it on
     void AdvanceRow();         // down one row, scrolling at the window's bottom

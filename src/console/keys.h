@@ -51,7 +51,11 @@ inline constexpr std::uint8_t UpperCase(std::uint8_t k) {
     return (k >= 'a' && k <= 'z') ? static_cast<std::uint8_t>(k - 'a' + 'A') : k;
 }
 
-inline constexpr KeyPress Char(std::uint8_t c) { return {false, c}; }
-inline constexpr KeyPress Extended(std::uint8_t scan) { return {true, scan}; }
+inline constexpr KeyPress Char(std::uint8_t c) {
+    return {false, c};
+}
+inline constexpr KeyPress Extended(std::uint8_t scan) {
+    return {true, scan};
+}
 
 }  // namespace mistero

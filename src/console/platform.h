@@ -21,7 +21,7 @@ using Millis = std::int64_t;
 // before anything is printed. A suspend (Ctrl+Z) and a resize are handled inside the same
 // calls, which then go on as if nothing had happened, the screen redrawn.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Shows the screen; an implementation sends only what changed since the last call.

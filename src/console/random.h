@@ -6,12 +6,12 @@
 namespace mistero {
 
 class Random {
-public:
+  public:
     void Seed(std::uint64_t seed);
     // A whole number in 0..n-1, every value equally likely; 0 when n is 0.
     std::uint32_t Below(std::uint32_t n);
 
-private:
+  private:
     std::uint32_t Next();
     std::uint64_t state_ = 0x853c49e6748fea9bULL;
 };

@@ -17,8 +17,12 @@ struct Cell {
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-inline constexpr std::uint8_t Foreground(std::uint8_t attr) { return attr & 0x0F; }
-inline constexpr std::uint8_t Background(std::uint8_t attr) { return (attr >> 4) & 0x07; }
+inline constexpr std::uint8_t Foreground(std::uint8_t attr) {
+    return attr & 0x0F;
+}
+inline constexpr std::uint8_t Background(std::uint8_t attr) {
+    return (attr >> 4) & 0x07;
+}
 
 // Everything the platform needs to show the screen: cells, cursor place and visibility.
 struct ScreenImage {

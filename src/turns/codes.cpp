@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/page_frame.h"
 #include "console/keys.h"
 #include "console/tune.h"
+#include "ui/page_frame.h"
 
 namespace mistero {
 namespace {
@@ -23,7 +23,9 @@ constexpr std::array<std::string_view, 5> RegistrationText = {
 constexpr std::array<ToneStep, 2> WrongCodeSignal = {{{500, 230}, {300, 230}}};
 
 // A code is made of the printable characters "!" to "~", after upper-casing.
-bool IsCodeCharacter(std::uint8_t k) { return k >= '!' && k <= '~'; }
+bool IsCodeCharacter(std::uint8_t k) {
+    return k >= '!' && k <= '~';
+}
 
 void ShowRegistrationPage(Game& game) {
     Console& c = game.console;

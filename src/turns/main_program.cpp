@@ -4,9 +4,9 @@
 #include "movement/movement_phase.h"
 #include "turns/banner.h"
 #include "turns/codes.h"
-#include "ui/key_wait.h"
 #include "turns/title_screen.h"
 #include "turns/turn_screen.h"
+#include "ui/key_wait.h"
 #include "world/catalogues.h"
 #include "world/deal.h"
 

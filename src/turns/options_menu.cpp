@@ -9,8 +9,8 @@
 #include "actions/take_leave.h"
 #include "console/keys.h"
 #include "help/help_pages.h"
-#include "ui/page_frame.h"
 #include "ui/key_wait.h"
+#include "ui/page_frame.h"
 
 namespace mistero {
 namespace {

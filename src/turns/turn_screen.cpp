@@ -4,9 +4,9 @@
 #include <string>
 
 #include "movement/villa_plan.h"
-#include "ui/page_frame.h"
-#include "ui/key_wait.h"
 #include "turns/options_menu.h"
+#include "ui/key_wait.h"
+#include "ui/page_frame.h"
 #include "world/catalogues.h"
 #include "world/item_forms.h"
 

@@ -10,7 +10,7 @@ namespace mistero {
 
 template <std::size_t N>
 class BoundedText {
-public:
+  public:
     constexpr BoundedText() = default;
     constexpr BoundedText(std::string_view text) { Assign(text); }  // NOLINT: texts convert freely
 
@@ -42,7 +42,7 @@ public:
 
     static constexpr std::size_t Capacity = N;
 
-private:
+  private:
     std::array<char, N> chars_{};
     std::size_t length_ = 0;
 };

@@ -6,6 +6,7 @@
 namespace mistero {
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, NameCount> Names = {
     // characters 1..10
     "IL DUCA", "LA DUCHESSA", "AMBASCIATORE", "IL CUOCO", "MAGGIORDOMO", "L`AUTISTA",
@@ -13,6 +14,7 @@ constexpr std::array<std::string_view, NameCount> Names = {
     // weapons 1..12
     "LA PISTOLA", "IL BADILE", "LA PICCOZZA", "IL COLTELLO", "IL VELENO", "LA BUSTA",
     "IL BASTONE", "LA CORDA", "IL FIORETTO", "LA SEGA", "LA MAZZA", "LA FORBICE"};
+// clang-format on
 
 struct RoomEntry {
     std::string_view name;
@@ -36,9 +38,11 @@ constexpr std::array<RoomEntry, RoomCount> Rooms = {{
     {"IL SALONE", "N-S-E-O"},
 }};
 
+// clang-format off
 constexpr std::array<std::string_view, KeyCount> KeyNames = {
     "DELLA PISCINA", "DEL GARAGE", "DEL GIARDINO", "DELLA SERRA", "DELLO STUDIO",
     "DEL BAGNO", "DELLA CAMERA", "DEL RIPOSTIGLIO", "MAGICA"};
+// clang-format on
 
 }  // namespace
 
@@ -51,13 +55,17 @@ void InitCatalogues(GameState& state) {
     for (int r = 1; r <= RoomCount; ++r) state.rooms[r].exits = Rooms[r - 1].exits;
 }
 
-bool IsRoomKeyText(std::string_view text) { return !text.empty() && text.front() == 'D'; }
+bool IsRoomKeyText(std::string_view text) {
+    return !text.empty() && text.front() == 'D';
+}
 
 bool IsMagicKeyText(const GameState& state, std::string_view text) {
     return text == state.keyNames[MagicKeyId].View();
 }
 
-bool IsBodyText(std::string_view text) { return !text.empty() && text.front() == '*'; }
+bool IsBodyText(std::string_view text) {
+    return !text.empty() && text.front() == '*';
+}
 
 bool IsWeaponText(const GameState& state, std::string_view text) {
     for (int w = 1; w <= WeaponCount; ++w) {

@@ -11,9 +11,9 @@ namespace mistero {
 void InitCatalogues(GameState& state);
 
 // Item-kind tests, each applied to a non-empty item text.
-bool IsRoomKeyText(std::string_view text);                         // first character "D"
+bool IsRoomKeyText(std::string_view text);                           // first character "D"
 bool IsMagicKeyText(const GameState& state, std::string_view text);  // equals keyNames[9]
-bool IsBodyText(std::string_view text);                            // first character "*"
-bool IsWeaponText(const GameState& state, std::string_view text);  // one of nameTable[11..22]
+bool IsBodyText(std::string_view text);                              // first character "*"
+bool IsWeaponText(const GameState& state, std::string_view text);    // one of nameTable[11..22]
 
 }  // namespace mistero

@@ -9,7 +9,7 @@ namespace mistero {
 
 template <typename T, std::size_t N>
 class OneBased {
-public:
+  public:
     constexpr T& operator[](std::size_t i) {
         assert(i >= 1 && i <= N);
         return items_[i - 1];
@@ -24,7 +24,7 @@ public:
     constexpr auto begin() const { return items_.begin(); }
     constexpr auto end() const { return items_.end(); }
 
-private:
+  private:
     std::array<T, N> items_{};
 };
 

@@ -41,10 +41,10 @@ struct AccusationTest : ::testing::Test, GameFixture {
 TEST_F(AccusationTest, VictimScreen) {
     EXPECT_EQ(Accuse(), std::nullopt);  // waits for the first answer
     const std::string blank13(13, ' ');
-    std::string expected = "\n\n" + std::string(28, ' ') + "- Accusi l`assassino -\n\n\n" +
-                           "    LA VITTIMA ...\n\n";
-    const char* names[] = {"IL DUCA",     "LA DUCHESSA", "AMBASCIATORE", "IL CUOCO",
-                           "MAGGIORDOMO", "L`AUTISTA",   "GIARDINIERE",  "LA CANTANTE",
+    std::string expected =
+        "\n\n" + std::string(28, ' ') + "- Accusi l`assassino -\n\n\n" + "    LA VITTIMA ...\n\n";
+    const char* names[] = {"IL DUCA",      "LA DUCHESSA", "AMBASCIATORE", "IL CUOCO",
+                           "MAGGIORDOMO",  "L`AUTISTA",   "GIARDINIERE",  "LA CANTANTE",
                            "LA BAMBINAIA", "IL MINISTRO"};
     for (int i = 1; i <= 10; ++i) {
         expected += blank13 + std::to_string(i) + "■ " + names[i - 1] + "\n";
@@ -113,12 +113,12 @@ TEST(AccusationAnswers, OnlyTheWholeSolutionWins) {
     };
     const Case cases[] = {
         {RightAnswers, true},
-        {"4\r8\r2\r3\r", false},  // wrong victim
-        {"5\r9\r2\r3\r", false},  // wrong room
-        {"5\r8\r1\r3\r", false},  // wrong weapon
-        {"5\r8\r2\r4\r", false},  // wrong murderer
-        {"1\r1\r1\r1\r", false},  // all wrong
-        {"5\r8\r2\r5\r", false},  // the victim named as murderer
+        {"4\r8\r2\r3\r", false},    // wrong victim
+        {"5\r9\r2\r3\r", false},    // wrong room
+        {"5\r8\r1\r3\r", false},    // wrong weapon
+        {"5\r8\r2\r4\r", false},    // wrong murderer
+        {"1\r1\r1\r1\r", false},    // all wrong
+        {"5\r8\r2\r5\r", false},    // the victim named as murderer
         {"261\r8\r2\r3\r", false},  // 5 modulo 256
         {"5\r8\r2\r-253\r", false},
         {"5\r0\r2\r3\r", false},
@@ -165,15 +165,13 @@ TEST_F(AccusationTest, RightAccusationShowsSolutionAndPlaysVictory) {
     platform.Type(RightAnswers);
     EXPECT_EQ(Accuse(), 0);
 
-    const std::string expected = "\n\n" + std::string(15, ' ') +
-                                 "La polizia sta arrivando per operare un arresto ...\n\n\n" +
-                                 std::string(17, ' ') +
-                                 "Perfetto. Il giocatore 2 ha risolto il caso !\n\n" +
-                                 "  La soluzione esatta :\n\n" + std::string(22, ' ') +
-                                 "VITTIMA   : MAGGIORDOMO\n" + std::string(22, ' ') +
-                                 "ASSASSINO : AMBASCIATORE\n" + std::string(22, ' ') +
-                                 "STANZA    : IL GIARDINO\n" + std::string(22, ' ') +
-                                 "ARMA      : IL BADILE" + std::string(12, '\n');
+    const std::string expected =
+        "\n\n" + std::string(15, ' ') +
+        "La polizia sta arrivando per operare un arresto ...\n\n\n" + std::string(17, ' ') +
+        "Perfetto. Il giocatore 2 ha risolto il caso !\n\n" + "  La soluzione esatta :\n\n" +
+        std::string(22, ' ') + "VITTIMA   : MAGGIORDOMO\n" + std::string(22, ' ') +
+        "ASSASSINO : AMBASCIATORE\n" + std::string(22, ' ') + "STANZA    : IL GIARDINO\n" +
+        std::string(22, ' ') + "ARMA      : IL BADILE" + std::string(12, '\n');
     EXPECT_EQ(ScreenText(Screen()), expected);
     EXPECT_EQ(ColorAt(Screen(), 16, 3), color::LightGreen);
     EXPECT_EQ(ColorAt(Screen(), 18, 6), color::LightGreen);
@@ -193,17 +191,15 @@ TEST_F(AccusationTest, LastPlayerFalseAccusationEndsTheGame) {
     platform.Type("1\r1\r1\r1\r");
     EXPECT_EQ(Accuse(), 0);  // with no key left in the script: no key wait
 
-    const std::string expected = "\n\n" + std::string(15, ' ') +
-                                 "La polizia sta arrivando per operare un arresto ...\n\n\n" +
-                                 std::string(7, ' ') +
-                                 "Peccato è un falso arresto. Il giocatore 1 è escluso dal gioco !" +
-                                 "\n\n\n" + std::string(6, ' ') +
-                                 "Nessun giocatore ha risolto il caso.\n\n" +
-                                 "  La soluzione esatta :\n\n" + std::string(22, ' ') +
-                                 "VITTIMA   : MAGGIORDOMO\n" + std::string(22, ' ') +
-                                 "ASSASSINO : AMBASCIATORE\n" + std::string(22, ' ') +
-                                 "STANZA    : IL GIARDINO\n" + std::string(22, ' ') +
-                                 "ARMA      : IL BADILE" + std::string(9, '\n');
+    const std::string expected =
+        "\n\n" + std::string(15, ' ') +
+        "La polizia sta arrivando per operare un arresto ...\n\n\n" + std::string(7, ' ') +
+        "Peccato è un falso arresto. Il giocatore 1 è escluso dal gioco !" + "\n\n\n" +
+        std::string(6, ' ') + "Nessun giocatore ha risolto il caso.\n\n" +
+        "  La soluzione esatta :\n\n" + std::string(22, ' ') + "VITTIMA   : MAGGIORDOMO\n" +
+        std::string(22, ' ') + "ASSASSINO : AMBASCIATORE\n" + std::string(22, ' ') +
+        "STANZA    : IL GIARDINO\n" + std::string(22, ' ') + "ARMA      : IL BADILE" +
+        std::string(9, '\n');
     EXPECT_EQ(ScreenText(Screen()), expected);
     EXPECT_EQ(ColorAt(Screen(), 8, 6), color::LightGreen);
     EXPECT_EQ(ColorAt(Screen(), 7, 9), color::LightGreen);

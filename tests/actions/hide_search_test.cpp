@@ -1,9 +1,9 @@
 // Hiding items in view and searching for hidden ones, with the clock as the seed.
 #include "actions/hide_search.h"
 
-#include <ostream>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "action_fixture.h"
@@ -94,8 +94,9 @@ TEST_P(LongHides, KeyPromptCoversNoLineOfThePage) {
     const LongHideCase& c = GetParam();
     // The page line by line; whatever does not fit has scrolled off the top.
     std::vector<std::string> page = {
-        "", "", "                     - Nascondi un oggetto nella stanza -", "", "",
-        "  Puoi nascondere i seguenti oggetti :", ""};
+        "", "", "                     - Nascondi un oggetto nella stanza -",
+        "", "", "  Puoi nascondere i seguenti oggetti :",
+        ""};
     for (int i = 1; i <= c.entries; ++i) {
         PutItem(1, State().nameTable[i]);
         page.push_back("        " + std::to_string(i) + ". " +

@@ -208,17 +208,14 @@ class LongTakes : public ActionTest, public ::testing::WithParamInterface<LongTa
 TEST_P(LongTakes, KeyPromptCoversNoLineOfThePage) {
     const LongTakeCase& c = GetParam();
     // The page line by line; whatever does not fit has scrolled off the top.
-    std::vector<std::string> page = {"",
-                                     "",
-                                     "                       - Prendi un oggetto nella stanza -",
-                                     "",
-                                     "",
-                                     "  Puoi prendere i seguenti oggetti :",
-                                     ""};
+    std::vector<std::string> page = {
+        "", "", "                       - Prendi un oggetto nella stanza -",
+        "", "", "  Puoi prendere i seguenti oggetti :",
+        ""};
     std::string pantry;
     for (int i = 1; i <= c.entries; ++i) {
-        const std::string_view name = i <= 8 ? State().keyNames[i].View()
-                                             : State().nameTable[CharacterCount + i - 8].View();
+        const std::string_view name =
+            i <= 8 ? State().keyNames[i].View() : State().nameTable[CharacterCount + i - 8].View();
         pantry += std::string(name) + (i < c.entries ? "|" : "");
         page.push_back("        " + std::to_string(i) + ". " + (i <= 8 ? "LA CHIAVE " : "") +
                        std::string(name));

@@ -26,7 +26,9 @@ struct ScreenCase {
 };
 
 // The window used by most cases: columns 11 to 30, rows 6 to 10.
-void SmallWindow(Console& c) { c.SetWindow(11, 6, 30, 10); }
+void SmallWindow(Console& c) {
+    c.SetWindow(11, 6, 30, 10);
+}
 
 TEST(ScreenModel, Rules) {
     const ScreenCase cases[] = {
@@ -36,7 +38,9 @@ TEST(ScreenModel, Rules) {
              c.MoveCursor(2, 3);
              c.WriteText("A");
          },
-         3, 3, {{12, 8, 'A'}}},
+         3,
+         3,
+         {{12, 8, 'A'}}},
         {"MoveCursor outside the window is ignored",
          [](Console& c) {
              SmallWindow(c);
@@ -46,20 +50,26 @@ TEST(ScreenModel, Rules) {
              c.MoveCursor(0, 1);
              c.MoveCursor(1, 0);
          },
-         3, 2, {}},
+         3,
+         2,
+         {}},
         {"text wraps at the window's right edge",
          [](Console& c) {
              SmallWindow(c);
              c.MoveCursor(19, 1);
              c.WriteText("ABC");
          },
-         2, 2, {{29, 6, 'A'}, {30, 6, 'B'}, {31, 6, ' '}, {11, 7, 'C'}}},
+         2,
+         2,
+         {{29, 6, 'A'}, {30, 6, 'B'}, {31, 6, ' '}, {11, 7, 'C'}}},
         {"text wraps at the screen's right edge",
          [](Console& c) {
              c.MoveCursor(80, 1);
              c.WriteText("AB");
          },
-         2, 2, {{80, 1, 'A'}, {1, 2, 'B'}}},
+         2,
+         2,
+         {{80, 1, 'A'}, {1, 2, 'B'}}},
         {"the window scrolls at its bottom, and only the window",
          [](Console& c) {
              c.MoveCursor(11, 5);
@@ -75,9 +85,15 @@ TEST(ScreenModel, Rules) {
              c.SetBackgroundColor(2);
              c.NewLine();
          },
-         1, 5,
-         {{11, 5, 'X'}, {31, 10, 'Y'}, {11, 6, 'U'}, {11, 9, 'B'}, {11, 10, ' ', -1, 2},
-          {30, 10, ' ', -1, 2}, {31, 10, 'Y', -1, 0}}},
+         1,
+         5,
+         {{11, 5, 'X'},
+          {31, 10, 'Y'},
+          {11, 6, 'U'},
+          {11, 9, 'B'},
+          {11, 10, ' ', -1, 2},
+          {30, 10, ' ', -1, 2},
+          {31, 10, 'Y', -1, 0}}},
         {"writing into the last cell of the screen scrolls",
          [](Console& c) {
              c.WriteText("T");
@@ -86,14 +102,18 @@ TEST(ScreenModel, Rules) {
              c.MoveCursor(80, 25);
              c.WriteText("Z");
          },
-         1, 25, {{1, 1, 'U'}, {80, 24, 'Z'}, {80, 25, ' '}}},
+         1,
+         25,
+         {{1, 1, 'U'}, {80, 24, 'Z'}, {80, 25, ' '}}},
         {"writing into the last cell of row 24 does not scroll",
          [](Console& c) {
              c.WriteText("T");
              c.MoveCursor(80, 24);
              c.WriteText("Z");
          },
-         1, 25, {{1, 1, 'T'}, {80, 24, 'Z'}}},
+         1,
+         25,
+         {{1, 1, 'T'}, {80, 24, 'Z'}}},
         {"text takes the current colours; the background counts modulo 8",
          [](Console& c) {
              c.SetTextColor(14);
@@ -104,7 +124,9 @@ TEST(ScreenModel, Rules) {
              c.SetBackgroundColor(8);
              c.WriteText("C");
          },
-         4, 1, {{1, 1, 'A', 14, 7}, {2, 1, 'B', 14, 4}, {3, 1, 'C', 14, 0}}},
+         4,
+         1,
+         {{1, 1, 'A', 14, 7}, {2, 1, 'B', 14, 4}, {3, 1, 'C', 14, 0}}},
         {"ClearScreen fills the window in the current background, cursor to its top-left",
          [](Console& c) {
              c.MoveCursor(10, 6);
@@ -115,8 +137,12 @@ TEST(ScreenModel, Rules) {
              c.SetBackgroundColor(1);
              c.ClearScreen();
          },
-         1, 1,
-         {{10, 6, 'Q', -1, 0}, {11, 6, ' ', -1, 1}, {30, 10, ' ', -1, 1}, {31, 10, ' ', -1, 0},
+         1,
+         1,
+         {{10, 6, 'Q', -1, 0},
+          {11, 6, ' ', -1, 1},
+          {30, 10, ' ', -1, 1},
+          {31, 10, ' ', -1, 0},
           {11, 11, ' ', -1, 0}}},
         {"SetWindow moves the cursor to the window's top-left",
          [](Console& c) {
@@ -124,7 +150,9 @@ TEST(ScreenModel, Rules) {
              SmallWindow(c);
              c.WriteText("S");
          },
-         2, 1, {{11, 6, 'S'}}},
+         2,
+         1,
+         {{11, 6, 'S'}}},
         {"NewLine goes to column 1 of the next row",
          [](Console& c) {
              SmallWindow(c);
@@ -132,7 +160,9 @@ TEST(ScreenModel, Rules) {
              c.NewLine();
              c.WriteNumber(-42);
          },
-         4, 3, {{11, 8, '-'}, {12, 8, '4'}, {13, 8, '2'}}},
+         4,
+         3,
+         {{11, 8, '-'}, {12, 8, '4'}, {13, 8, '2'}}},
     };
     for (const ScreenCase& sc : cases) {
         SCOPED_TRACE(sc.rule);

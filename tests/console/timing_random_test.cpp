@@ -38,7 +38,8 @@ TEST(Timeline, DeadlinesAccumulateAcrossSteps) {
         {0, {100, 200, 300}, {{440, 0, 100}, {880, 100, 100}, {440, 200, 100}}},
         {30, {100, 200, 300}, {{440, 0, 100}, {880, 100, 100}, {440, 200, 100}}},
         // Too far behind the clock, the timeline starts again from now.
-        {Console::ResyncSlack + 150, {100, 600, 1100},
+        {Console::ResyncSlack + 150,
+         {100, 600, 1100},
          {{440, 0, 500}, {880, 500, 500}, {440, 1000, 500}}},
     };
     for (const Case& c : cases) {

@@ -24,8 +24,7 @@ bool Fails(std::string_view call, std::atomic<int>& calls, int error) {
     const std::string_view failing = setting;
     const std::size_t colon = failing.find(':');
     if (failing.substr(0, colon) != call) return false;
-    if (colon != std::string_view::npos &&
-        std::atoi(failing.substr(colon + 1).data()) != number) {
+    if (colon != std::string_view::npos && std::atoi(failing.substr(colon + 1).data()) != number) {
         return false;
     }
     errno = error;
@@ -51,8 +50,7 @@ int timerfd_create(int clock, int flags) noexcept {
 int timerfd_settime(int fd, int flags, const itimerspec* value, itimerspec* old) noexcept {
     static std::atomic<int> calls{0};
     if (Fails("timerfd_settime", calls, EINVAL)) return -1;
-    static auto* next =
-        Next<int(int, int, const itimerspec*, itimerspec*)>("timerfd_settime");
+    static auto* next = Next<int(int, int, const itimerspec*, itimerspec*)>("timerfd_settime");
     return next(fd, flags, value, old);
 }
 
@@ -66,8 +64,7 @@ int pipe2(int fds[2], int flags) noexcept {
 int sigaction(int signal, const struct sigaction* action, struct sigaction* old) noexcept {
     static std::atomic<int> calls{0};
     if (Fails("sigaction", calls, EINVAL)) return -1;
-    static auto* next =
-        Next<int(int, const struct sigaction*, struct sigaction*)>("sigaction");
+    static auto* next = Next<int(int, const struct sigaction*, struct sigaction*)>("sigaction");
     return next(signal, action, old);
 }
 

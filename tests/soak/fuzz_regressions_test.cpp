@@ -27,8 +27,12 @@ void ReplayAll(const char* folder, void (*replay)(const std::uint8_t*, std::size
     }
 }
 
-TEST(FuzzRegressions, GameInputsPlayThrough) { ReplayAll("game", PlayGameWithBytes); }
-TEST(FuzzRegressions, LineInputsReadThrough) { ReplayAll("line", ReadLinesWithBytes); }
+TEST(FuzzRegressions, GameInputsPlayThrough) {
+    ReplayAll("game", PlayGameWithBytes);
+}
+TEST(FuzzRegressions, LineInputsReadThrough) {
+    ReplayAll("line", ReadLinesWithBytes);
+}
 
 }  // namespace
 }  // namespace mistero::testing

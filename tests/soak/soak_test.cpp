@@ -195,14 +195,15 @@ TEST(Soak, RandomKeysKeepEveryInvariant) {
         auto timeOfDay = static_cast<std::int64_t>(generator.Below(8'640'000));
         std::vector<KeyPress> stream;
         // Long games are cut into pieces of at most 20,000 keys.
-        Outcome outcome = PlayOne(timeOfDay, stream, &generator, std::min<std::size_t>(20'000, total - keys));
+        Outcome outcome =
+            PlayOne(timeOfDay, stream, &generator, std::min<std::size_t>(20'000, total - keys));
         ++games;
         ends += outcome.ended ? 1 : 0;
         if (outcome.violated) {
             stream.resize(outcome.keysUsed);
             std::vector<KeyPress> shortest = Shorten(timeOfDay, stream);
-            FAIL() << outcome.what << "\nseed " << seed << ", game " << games
-                   << ", time of day " << timeOfDay << "\nkeys: " << Describe(shortest);
+            FAIL() << outcome.what << "\nseed " << seed << ", game " << games << ", time of day "
+                   << timeOfDay << "\nkeys: " << Describe(shortest);
         }
         keys += std::max<std::size_t>(stream.size(), 1);
     }

@@ -63,7 +63,9 @@ std::vector<ToneStep> StepsFrom(const std::vector<ToneRecord>& tones, Millis sta
     return steps;
 }
 
-GameFixture::GameFixture() : game(platform) { InitCatalogues(game.state); }
+GameFixture::GameFixture() : game(platform) {
+    InitCatalogues(game.state);
+}
 
 void GameFixture::SetUpPlayers(int count) {
     GameState& s = game.state;

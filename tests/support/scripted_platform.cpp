@@ -3,7 +3,9 @@
 
 namespace mistero::testing {
 
-void ScriptedPlatform::Key(KeyPress press, Millis at) { keys_.push_back({press, at}); }
+void ScriptedPlatform::Key(KeyPress press, Millis at) {
+    keys_.push_back({press, at});
+}
 
 void ScriptedPlatform::Type(std::string_view text, Millis at) {
     for (char c : text) Key(Char(static_cast<std::uint8_t>(c)), at);
@@ -49,6 +51,8 @@ void ScriptedPlatform::ToneOn(int hz, Millis at) {
     sounding_ = true;
 }
 
-void ScriptedPlatform::ToneOff(Millis at) { CloseStep(at); }
+void ScriptedPlatform::ToneOff(Millis at) {
+    CloseStep(at);
+}
 
 }  // namespace mistero::testing

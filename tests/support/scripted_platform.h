@@ -28,7 +28,7 @@ struct ToneRecord {
 };
 
 class ScriptedPlatform : public Platform {
-public:
+  public:
     // Queues a key that is there from the given virtual time on (at once by default).
     void Key(KeyPress press, Millis at = 0);
     // Queues ordinary keys, one per character of code page 437 text.
@@ -61,7 +61,7 @@ public:
     void ToneOff(Millis at) override;
     bool IsMonochrome() override { return mono_; }
 
-private:
+  private:
     struct QueuedKey {
         KeyPress press;
         Millis at;

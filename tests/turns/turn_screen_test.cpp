@@ -235,13 +235,15 @@ const std::string Head[] = {"",
 
 std::string ItemLine(int n) {
     static const char* const names[] = {
-        "IL DUCA",     "LA DUCHESSA", "AMBASCIATORE", "IL CUOCO",    "MAGGIORDOMO",
-        "L`AUTISTA",   "GIARDINIERE", "LA CANTANTE",  "LA BAMBINAIA", "IL MINISTRO",
-        "LA PISTOLA",  "IL BADILE",   "LA PICCOZZA",  "IL COLTELLO",  "IL VELENO"};
+        "IL DUCA",    "LA DUCHESSA", "AMBASCIATORE", "IL CUOCO",     "MAGGIORDOMO",
+        "L`AUTISTA",  "GIARDINIERE", "LA CANTANTE",  "LA BAMBINAIA", "IL MINISTRO",
+        "LA PISTOLA", "IL BADILE",   "LA PICCOZZA",  "IL COLTELLO",  "IL VELENO"};
     return Blanks15 + names[n - 1];
 }
 
-std::string PlayerLine(int p) { return Blanks15 + "Il Giocatore Numero " + std::to_string(p); }
+std::string PlayerLine(int p) {
+    return Blanks15 + "Il Giocatore Numero " + std::to_string(p);
+}
 
 // The head from its given row on, the first items, then the given rows.
 std::vector<std::string> Rows(std::size_t headFrom, int items, std::vector<std::string> after) {

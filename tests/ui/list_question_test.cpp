@@ -1,10 +1,11 @@
 // Reading the answer to a numbered list, and the conversion it rests on.
+#include "ui/list_question.h"
+
 #include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "actions/action_fixture.h"
-#include "ui/list_question.h"
 #include "console/whole_number.h"
 
 namespace mistero::testing {

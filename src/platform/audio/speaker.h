@@ -8,7 +8,7 @@
 namespace mistero {
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     // The tone hz sounds from the given moment of the steady clock on.
     virtual void ToneOn(int hz, Millis at) = 0;

@@ -17,7 +17,8 @@ namespace {
 std::string Str(const char* name) {
     const char* s = tigetstr(const_cast<char*>(name));
     // terminfo marks a capability that is not a string with the address -1.
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
+    const auto* notString = reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+    if (s == nullptr || s == notString) return {};
     return s;
 }
 

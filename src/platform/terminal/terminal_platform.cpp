@@ -19,10 +19,10 @@
 #include <string_view>
 
 #include "console/program_exit.h"
-#include "platform/terminal/key_decoder.h"
-#include "platform/common/signal_pipe.h"
-#include "platform/terminal/size_notice.h"
 #include "platform/audio/speaker.h"
+#include "platform/common/signal_pipe.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_output.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+
 #include "console/platform.h"
 #include "platform/common/platform_errors.h"
 

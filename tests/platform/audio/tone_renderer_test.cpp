@@ -177,7 +177,8 @@ TEST_P(DeviceTest, TitleTuneStepsLandOnTheirSamples) {
 
     const std::int64_t end = tune.steps.back().end;
     const std::int64_t total = end - tune.steps.front().start;
-    EXPECT_LE(std::abs(total - std::int64_t{4825} * PerMs), model.totalToleranceSamples) << model.what;
+    EXPECT_LE(std::abs(total - std::int64_t{4825} * PerMs), model.totalToleranceSamples)
+        << model.what;
     // Off at the end: low from the next sample, and exactly zero once the high-pass has settled.
     EXPECT_LT(LargestLevel(playback.samples, end + 1), 0.1 * SquareSynth::Amplitude);
     EXPECT_EQ(playback.samples.back(), 0.0f);

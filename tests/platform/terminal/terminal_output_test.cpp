@@ -167,8 +167,8 @@ TEST_P(OutputOnTerminal, TheMarqueeStepIsCheap) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, OutputOnTerminal,
                          ::testing::Values(Setup{"xterm", "xterm-256color", 80, 25},
-                                         Setup{"tmuxLargerWithoutBce", "tmux-256color", 103, 30},
-                                         Setup{"linuxEightColours", "linux", 80, 25}),
+                                           Setup{"tmuxLargerWithoutBce", "tmux-256color", 103, 30},
+                                           Setup{"linuxEightColours", "linux", 80, 25}),
                          mistero::testing::CaseName{});
 
 TEST(OutputWithoutUtf8, DrawsBoxesInTheLineDrawingSetOrInAscii) {
