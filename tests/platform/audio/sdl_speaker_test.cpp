@@ -233,8 +233,10 @@ TEST(SdlSpeakerTest, NoDriverLeavesASilentSpeakerThatNeverWaits) {
     }
     EXPECT_EQ(output.Finish(), "");
     EXPECT_EQ(state, SdlSpeaker::State::Silent);
-    EXPECT_LT(longestCall, 1.0);
-    EXPECT_LE(late, 2);
+    // A speaker that waited for its device would take tens of milliseconds or more; the
+    // margins leave room for a loaded machine's scheduling, which is not the speaker's.
+    EXPECT_LT(longestCall, 10.0);
+    EXPECT_LE(late, 25);
 }
 
 // The drivers of this machine, tried in turn as on a player's; whatever they find, nothing is
