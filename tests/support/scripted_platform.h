@@ -70,7 +70,7 @@ class ScriptedPlatform : public Platform {
 
     std::deque<QueuedKey> keys_;
     Millis now_ = 0;
-    std::int64_t timeOfDay_ = 360000;  // 10:00:00.00
+    std::int64_t timeOfDay_ = 360000;  // 01:00:00.00
     bool mono_ = false;
     std::vector<ToneRecord> tones_;
     bool sounding_ = false;
