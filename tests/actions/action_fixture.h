@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/case_name.h"
 #include "support/game_fixture.h"
@@ -70,6 +71,16 @@ struct ActionTest : ::testing::Test, GameFixture {
 
     std::string Row(int row) { return RowTrimmed(Screen(), row); }
 };
+
+// The screen's text once these lines of a page have been written one under the other:
+// the last 25 of them, whatever came before having scrolled off the top.
+inline std::string BottomOfPage(const std::vector<std::string>& page) {
+    std::string text;
+    for (std::size_t i = page.size() > 25 ? page.size() - 25 : 0; i < page.size(); ++i) {
+        text += page[i] + (i + 1 < page.size() ? "\n" : "");
+    }
+    return text;
+}
 
 // A row of the screen and the text it must hold.
 struct ScreenLine {

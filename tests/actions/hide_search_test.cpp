@@ -104,10 +104,7 @@ TEST_P(LongHides, KeyPromptCoversNoLineOfThePage) {
     }
     page.insert(page.end(), c.tail.begin(), c.tail.end());
     ASSERT_GE(page.size(), 25u);
-    std::string expected;
-    for (std::size_t i = page.size() - 25; i < page.size(); ++i) {
-        expected += page[i] + (i + 1 < page.size() ? "\n" : "");
-    }
+    const std::string expected = BottomOfPage(page);
     platform.Type("1");
     platform.Enter();
     platform.Type("x");
