@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -167,7 +168,7 @@ TEST(Deal, ReseedingWithAStillClockRepeatsTheDraws) {
 // and the weapons take the same room and in-view draws one after another.
 TEST(Deal, TheCaseOfTenOClockIsPinned) {
     GameFixture fx;
-    fx.platform.SetHundredthsSinceMidnight(10 * 3600 * 100);  // 10:00:00.00
+    fx.platform.SetHundredthsSinceMidnight(std::int64_t{10} * 3600 * 100);  // 10:00:00.00
     DealScenario(fx.game);
     ASSERT_EQ(DealViolation(fx.State()), "");
     EXPECT_EQ(DealtCaseText(fx.State()),
