@@ -1,20 +1,21 @@
-// Opening, running and closing the audio device for the speaker.
+// The audio device through SDL2: opening it on the drivers in turn, running and closing it.
 #include "platform/audio/sdl_speaker.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <pthread.h>
 
-#include <atomic>
-#include <csignal>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <span>
-#include <thread>
+#include <stop_token>
+#include <string>
 
-#include "platform/audio/tone_queue.h"
-#include "platform/audio/tone_renderer.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/steady_timer.h"
 
 namespace mistero {
 namespace {
@@ -22,7 +23,6 @@ namespace {
 constexpr int WantedRate = 48000;
 // 10 ms: short enough for a prompt onset, long enough for a desktop audio server.
 constexpr int WantedFrames = 480;
-constexpr auto HushWait = std::chrono::milliseconds(100);
 
 std::int64_t SteadyNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -50,42 +50,68 @@ void* SilenceAlsa() {
     return library;
 }
 
-}  // namespace
+// One SDL audio device at a time, with SDL's audio subsystem up only while it is open.
+class SdlAudioDevice final : public AudioDevice {
+  public:
+    SdlAudioDevice() = default;
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-struct SdlSpeaker::Impl {
-    ToneQueue queue;
-    std::atomic<State> state{State::Opening};
-    std::atomic<bool> closing{false};
-    // Written by the opener before the device starts, read after it has settled.
-    std::unique_ptr<ToneRenderer> renderer;
-    SDL_AudioDeviceID device = 0;
-    Device info;
-    void* alsa = nullptr;
-    std::thread opener;
+    std::optional<Format> Open(AudioSink& sink, const std::stop_token& stop) override;
+    void Start() override;
+    void Close() override;
 
-    void Open();
+  private:
     bool TryDriver(const char* name);
     static void Callback(void* userdata, Uint8* stream, int length);
+
+    AudioSink* sink_ = nullptr;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec obtained_{};
+    bool prepared_ = false;  // SDL's log and ALSA's messages silenced, SDL's signals left alone
+    bool userChose_ = false;
+    std::string driver_;  // the driver that opened first; every later open uses it alone
+    void* alsa_ = nullptr;
 };
 
-void SdlSpeaker::Impl::Open() {
-    SDL_LogSetOutputFunction(&DiscardLog, nullptr);
-    alsa = SilenceAlsa();
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const char* chosen = std::getenv("SDL_AUDIODRIVER");
-    if (chosen != nullptr && *chosen != '\0') {
-        if (TryDriver(nullptr)) return;
+SdlAudioDevice::~SdlAudioDevice() {
+    if (device_ != 0) Close();
+    if (prepared_) SDL_Quit();
+    if (alsa_ != nullptr) dlclose(alsa_);
+}
+
+std::optional<AudioDevice::Format> SdlAudioDevice::Open(AudioSink& sink,
+                                                        const std::stop_token& stop) {
+    if (!prepared_) {
+        SDL_LogSetOutputFunction(&DiscardLog, nullptr);
+        alsa_ = SilenceAlsa();
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const char* chosen = std::getenv("SDL_AUDIODRIVER");
+        userChose_ = chosen != nullptr && *chosen != '\0';
+        prepared_ = true;
+    }
+    sink_ = &sink;
+    bool opened = false;
+    if (userChose_) {
+        opened = TryDriver(nullptr);
+    } else if (!driver_.empty()) {
+        opened = TryDriver(driver_.c_str());
     } else {
         // An empty name leaves the choice to SDL.
         for (const char* name : {"pipewire", "pulseaudio", "alsa", ""}) {
-            if (closing.load()) break;
-            if (TryDriver(name)) return;
+            if (stop.stop_requested()) break;
+            opened = TryDriver(name);
+            if (opened) break;
         }
     }
-    state.store(State::Silent, std::memory_order_release);
+    if (!opened) return std::nullopt;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver_.empty() && driver != nullptr) driver_ = driver;
+    return Format{driver != nullptr ? driver : "", obtained_.freq, obtained_.samples};
 }
 
-bool SdlSpeaker::Impl::TryDriver(const char* name) {
+bool SdlAudioDevice::TryDriver(const char* name) {
     if (name != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, name);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
@@ -95,87 +121,38 @@ bool SdlSpeaker::Impl::TryDriver(const char* name) {
     wanted.samples = WantedFrames;
     wanted.callback = &Callback;
     wanted.userdata = this;
-    SDL_AudioSpec obtained{};
     // The buffer size is fixed: letting the device change it overruns SDL's own buffers
     // with some drivers (seen with the dummy driver of SDL 2.26); SDL adapts the size itself.
-    const SDL_AudioDeviceID opened =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (opened == 0) {
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    renderer = std::make_unique<ToneRenderer>(queue, obtained.freq, obtained.samples);
-    const char* driver = SDL_GetCurrentAudioDriver();
-    info = Device{driver != nullptr ? driver : "", obtained.freq, obtained.samples,
-                  renderer->LatencyFrames()};
-    device = opened;
-    // Runs from here on, rendering silence while the speaker is off.
-    SDL_PauseAudioDevice(device, 0);
-    state.store(State::Open, std::memory_order_release);
     return true;
 }
 
-void SdlSpeaker::Impl::Callback(void* userdata, Uint8* stream, int length) {
-    auto* self = static_cast<Impl*>(userdata);
+void SdlAudioDevice::Start() {
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudioDevice::Close() {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    // Shut down too, or a driver's own threads would run on while the device is closed.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Callback(void* userdata, Uint8* stream, int length) {
+    auto* self = static_cast<SdlAudioDevice*>(userdata);
     std::span<float> out(reinterpret_cast<float*>(stream),
                          static_cast<std::size_t>(length) / sizeof(float));
-    self->renderer->Render(out, SteadyNs());
+    self->sink_->Render(out, SteadyNs());
 }
 
-SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {
-    // The opener and the audio threads it starts never take the game's signals.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    impl_->opener = std::thread([impl = impl_.get()] { impl->Open(); });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-}
+}  // namespace
 
-SdlSpeaker::~SdlSpeaker() {
-    impl_->closing.store(true);
-    impl_->opener.join();
-    if (impl_->device != 0) {
-        Hush();
-        SDL_CloseAudioDevice(impl_->device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    SDL_Quit();
-    if (impl_->alsa != nullptr) dlclose(impl_->alsa);
-}
-
-void SdlSpeaker::ToneOn(int hz, Millis at) {
-    if (CurrentState() != State::Silent) impl_->queue.Post(hz, at);
-}
-
-void SdlSpeaker::ToneOff(Millis at) {
-    ToneOn(0, at);
-}
-
-void SdlSpeaker::Hush() {
-    if (CurrentState() == State::Silent) return;
-    const std::uint32_t epoch = impl_->queue.Hush();
-    if (CurrentState() != State::Open) return;
-    const auto deadline = std::chrono::steady_clock::now() + HushWait;
-    while (!impl_->queue.Acknowledged(epoch) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-}
-
-SdlSpeaker::State SdlSpeaker::CurrentState() const {
-    return impl_->state.load(std::memory_order_acquire);
-}
-
-SdlSpeaker::State SdlSpeaker::WaitUntilSettled(std::chrono::milliseconds timeout) const {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (CurrentState() == State::Opening && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return CurrentState();
-}
-
-SdlSpeaker::Device SdlSpeaker::OpenDevice() const {
-    return CurrentState() == State::Open ? impl_->info : Device{};
-}
+SdlSpeaker::SdlSpeaker()
+    : DeviceSpeaker(std::make_unique<SdlAudioDevice>(), std::make_unique<SteadyTimer>()) {}
 
 }  // namespace mistero

@@ -21,10 +21,17 @@ std::int64_t DivideRounded(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 ToneRenderer::ToneRenderer(ToneQueue& queue, int sampleRate, int bufferFrames)
+    : ToneRenderer(queue, sampleRate, bufferFrames, Continuation{}) {}
+
+ToneRenderer::ToneRenderer(ToneQueue& queue, int sampleRate, int bufferFrames, Continuation from)
     : queue_(queue),
       synth_(sampleRate),
       sampleRate_(sampleRate),
-      latency_(bufferFrames + MarginMs * sampleRate / 1000) {}
+      latency_(bufferFrames + MarginMs * sampleRate / 1000),
+      epoch_(from.epoch) {
+    // A fresh synthesizer is at rest: the tone carried over starts with the usual soft step.
+    synth_.SetTone(from.hz);
+}
 
 std::int64_t ToneRenderer::SampleOf(Millis at) const {
     return anchorSample_ + DivideRounded((at - anchorMs_) * sampleRate_, 1000) + latency_;

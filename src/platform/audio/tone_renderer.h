@@ -21,8 +21,19 @@ namespace mistero {
 // than the mapping expects by more than RunAheadMs (it runs fast), or falls behind it by more than
 // CatchUpMs (a stall, a suspended process); a smaller lag (a slow device) is taken back only once
 // the speaker has been idle for a second, longer than any silence inside a tune.
+//
+// One renderer serves one device stream. A device opened again gets a new renderer, anchored at the
+// new stream's first callback, that carries on from where the last one left off.
 class ToneRenderer {
   public:
+    // Where a renderer left its stream: the epoch it had taken and the tone in force. The renderer
+    // of the next stream starts from there, so that a hush or an overflow already taken is not
+    // taken again, and a tone still sounding sounds on from the new stream's first sample.
+    struct Continuation {
+        std::uint32_t epoch = 0;
+        int hz = 0;
+    };
+
     static constexpr int MarginMs = 3;
     // The device may ask this much earlier than the mapping expects (its callbacks jitter) before
     // the mapping moves: less than the margin, so a change posted on time is still seen.
@@ -32,13 +43,18 @@ class ToneRenderer {
     // longest tune (8.5 s) on a device 1.5% slow stays below it.
     static constexpr double CatchUpMs = 250.0;
 
+    // The renderer of a device's first stream, and of a stream that carries on from another.
     ToneRenderer(ToneQueue& queue, int sampleRate, int bufferFrames);
+    ToneRenderer(ToneQueue& queue, int sampleRate, int bufferFrames, Continuation from);
 
     // Fills out with the next samples; nowNs is the steady clock at the call, in nanoseconds.
     void Render(std::span<float> out, std::int64_t nowNs);
 
     // The samples between a change's moment and its sound in the output.
     int LatencyFrames() const { return latency_ + SquareSynth::DelayFrames; }
+
+    // Where this stream stops, for the next one; read once the device calls it no more.
+    Continuation Leave() const { return {epoch_, synth_.Tone()}; }
 
   private:
     std::int64_t SampleOf(Millis at) const;

@@ -1,10 +1,12 @@
 // The speaker on SDL's audio drivers without a sound card: the disk driver, paced in real time,
-// records what a device would play; a driver that does not exist leaves the speaker silent.
-// Nothing may reach the terminal in either case.
+// records what a device would play; the dummy driver's device is closed when idle and opened
+// again for a tone; a driver that does not exist leaves the speaker silent. Nothing may reach the
+// terminal in any case.
 #include "platform/audio/sdl_speaker.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,8 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -116,6 +120,26 @@ std::vector<float> ReadSamples(const std::string& path) {
     return samples;
 }
 
+// The context switches of each thread of this process, but the calling one and those already
+// there before (a sanitizer's own): each is a wake-up.
+std::map<std::string, long> WakeUpsOfNewThreads(const std::map<std::string, long>& before = {}) {
+    const std::string self = std::to_string(syscall(SYS_gettid));
+    std::map<std::string, long> counts;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const std::string tid = task.path().filename().string();
+        if (tid == self || before.contains(tid)) continue;
+        std::ifstream status(task.path() / "status");
+        long total = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.find("ctxt_switches:") != std::string::npos) {
+                total += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+        counts[tid] = total;
+    }
+    return counts;
+}
+
 // Plays steps as the console does: each change at its deadline, slept to on the steady clock.
 // Gives the longest any call into the speaker took, in ms.
 double PlayInRealTime(Speaker& speaker, std::span<const ToneStep> steps, Millis start) {
@@ -208,6 +232,61 @@ TEST(SdlSpeakerTest, DiskDevicePlaysTheTitleTuneOnItsTimeline) {
         table.c_str(), static_cast<long long>(worstLength), static_cast<long long>(total),
         static_cast<double>(total) * 1000.0 / rate, worstFrequency * 1e6, onsetMs, samplesPerMs);
     EXPECT_LT(onsetMs, 30.0);
+}
+
+// The dummy driver's device, a running stream that plays nothing, closes once a second has passed
+// without a tone; the speaker's thread then sleeps without a single wake-up, and a tone opens the
+// device again.
+TEST(SdlSpeakerTest, DummyDeviceClosesWhenIdleAndOpensAgainForATone) {
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    CapturedOutput output;
+    SdlSpeaker::State opened, idle, reopened, idleAgain;
+    Millis closedAfter = 0;
+    std::size_t threadsOpen = 0, threadsClosed = 0, threadsReopened = 0;
+    std::map<std::string, long> before, after;
+    SdlSpeaker::Device device;
+    const std::map<std::string, long> runtime = WakeUpsOfNewThreads();
+    {
+        SdlSpeaker speaker;
+        opened = speaker.WaitUntilSettled(5s);
+        threadsOpen = WakeUpsOfNewThreads(runtime).size();
+        const Millis off = NowMs() + 100;
+        speaker.ToneOn(440, off - 100);
+        speaker.ToneOff(off);
+        idle = speaker.WaitFor(SdlSpeaker::State::Closed, 10s);
+        closedAfter = NowMs() - off;
+        threadsClosed = WakeUpsOfNewThreads(runtime).size();
+        before = WakeUpsOfNewThreads(runtime);
+        std::this_thread::sleep_for(1s);
+        after = WakeUpsOfNewThreads(runtime);
+
+        speaker.ToneOn(392, NowMs());
+        reopened = speaker.WaitFor(SdlSpeaker::State::Open, 5s);
+        // The first callback follows the start at once; wait for it to read the open's cost.
+        for (int i = 0; i < 1000 && speaker.OpenDevice().startMs < 0; ++i) {
+            std::this_thread::sleep_for(1ms);
+        }
+        device = speaker.OpenDevice();
+        threadsReopened = WakeUpsOfNewThreads(runtime).size();
+        speaker.ToneOff(NowMs() + 50);
+        idleAgain = speaker.WaitFor(SdlSpeaker::State::Closed, 10s);
+    }
+    EXPECT_EQ(output.Finish(), "");
+    ASSERT_EQ(opened, SdlSpeaker::State::Open);
+    EXPECT_EQ(idle, SdlSpeaker::State::Closed);
+    // About a second: a loaded machine may add some.
+    EXPECT_GE(closedAfter, 1000);
+    EXPECT_LT(closedAfter, 3000);
+    // The device's thread is gone with it; the speaker's own is all that is left, asleep.
+    EXPECT_LT(threadsClosed, threadsOpen);
+    EXPECT_EQ(before, after) << "a thread woke while the device was closed";
+    EXPECT_EQ(reopened, SdlSpeaker::State::Open);
+    EXPECT_EQ(threadsReopened, threadsOpen);
+    EXPECT_EQ(device.driver, "dummy");
+    EXPECT_GE(device.startMs, 0.0);
+    EXPECT_EQ(idleAgain, SdlSpeaker::State::Closed);
+    std::printf("[ dummy ] closed %lld ms after the last silence; opened again in %.2f ms\n",
+                static_cast<long long>(closedAfter), device.startMs);
 }
 
 // With no driver at all, the speaker is silent, says nothing, and never holds the game up.

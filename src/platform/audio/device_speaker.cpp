@@ -1,0 +1,266 @@
+// Opening the audio device for the tones, and closing it when they have stopped.
+#include "platform/audio/device_speaker.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <thread>
+#include <utility>
+
+#include "platform/audio/tone_queue.h"
+#include "platform/audio/tone_renderer.h"
+
+namespace mistero {
+namespace {
+
+constexpr std::int64_t NsPerMs = 1'000'000;
+constexpr std::int64_t IdleNs =
+    std::chrono::duration_cast<std::chrono::nanoseconds>(DeviceSpeaker::IdleClose).count();
+constexpr auto HushWait = std::chrono::milliseconds(100);
+constexpr std::int64_t NotYet = std::numeric_limits<std::int64_t>::min();
+
+// The last change posted, in one word: its moment times two, plus one when it is a tone.
+constexpr std::int64_t PackChange(Millis at, bool tone) {
+    return at * 2 + (tone ? 1 : 0);
+}
+constexpr bool IsTone(std::int64_t change) {
+    return (change & 1) != 0;
+}
+constexpr Millis MomentOf(std::int64_t change) {
+    return change >> 1;
+}
+
+}  // namespace
+
+// Three threads meet here. The caller's (the game's) posts changes and hushes; it never blocks
+// but for Hush's short wait. The speaker's own thread opens, starts and closes the device, and
+// sleeps in the timer between. The device's thread, while one runs, calls Render.
+struct DeviceSpeaker::Impl final : AudioSink {
+    Impl(std::unique_ptr<AudioDevice> audioDevice, std::unique_ptr<SpeakerTimer> speakerTimer)
+        : device(std::move(audioDevice)), timer(std::move(speakerTimer)) {}
+
+    void Render(std::span<float> out, std::int64_t nowNs) override;
+    void Post(int hz, Millis at);
+    void Run(const std::stop_token& stop);
+    bool Begin(const std::stop_token& stop);
+    void End();
+
+    const std::unique_ptr<AudioDevice> device;
+    const std::unique_ptr<SpeakerTimer> timer;
+    ToneQueue queue;
+    std::atomic<State> state{State::Opening};
+    // Written by the caller's thread, read by the speaker's.
+    std::atomic<std::int64_t> lastChange{PackChange(0, false)};
+    std::atomic<std::uint32_t> tonesPosted{0};
+
+    // The speaker's thread alone.
+    std::unique_ptr<ToneRenderer> renderer;
+    ToneRenderer::Continuation carried;
+    std::int64_t startedNs = 0;        // when the running device was started
+    std::uint32_t tonesAtClose = 0;    // tonesPosted when the device was last found idle
+    std::uint32_t tonesAtOpening = 0;  // tonesPosted when the open in progress was asked for
+
+    // Set by the speaker's thread around the device's life; read by its callbacks.
+    std::atomic<ToneRenderer*> active{nullptr};
+    std::atomic<std::int64_t> firstCallbackNs{NotYet};
+
+    mutable std::mutex infoMutex;
+    Device info;                 // guarded by infoMutex
+    std::int64_t openBeganNs{};  // guarded by infoMutex
+
+    std::jthread thread;
+};
+
+void DeviceSpeaker::Impl::Render(std::span<float> out, std::int64_t nowNs) {
+    ToneRenderer* const current = active.load(std::memory_order_acquire);
+    if (current == nullptr) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return;
+    }
+    if (firstCallbackNs.load(std::memory_order_relaxed) == NotYet) {
+        firstCallbackNs.store(nowNs, std::memory_order_relaxed);
+    }
+    current->Render(out, nowNs);
+}
+
+void DeviceSpeaker::Impl::Post(int hz, Millis at) {
+    if (state.load() == State::Silent) return;
+    queue.Post(hz, at);
+    lastChange.store(PackChange(at, hz > 0));
+    if (hz > 0) tonesPosted.fetch_add(1);
+    timer->Wake();
+}
+
+// The device's life: open, running until a second has passed with nothing to play, closed until
+// the next tone. Every decision reads what the caller posted before it waits, and every post
+// wakes the timer, so a change that comes in between ends the wait at once.
+void DeviceSpeaker::Impl::Run(const std::stop_token& stop) {
+    pthread_setname_np(pthread_self(), "speaker");  // as tools such as top name it
+    bool everOpened = false;
+    while (!stop.stop_requested()) {
+        switch (state.load()) {
+            case State::Opening:
+                if (Begin(stop)) {
+                    everOpened = true;
+                    state.store(State::Open);
+                } else if (!everOpened) {
+                    state.store(State::Silent);
+                    return;
+                } else {
+                    // Tried again at the next tone.
+                    tonesAtClose = tonesAtOpening;
+                    state.store(State::Closed);
+                }
+                break;
+            case State::Open: {
+                // Read in this order: a tone counted after the count was read is seen as new once
+                // the device has closed; one counted before has its change in the word below.
+                const std::uint32_t tones = tonesPosted.load();
+                const std::int64_t last = lastChange.load();
+                if (IsTone(last)) {
+                    timer->WaitUntil(std::nullopt);
+                    break;
+                }
+                const std::int64_t deadline =
+                    std::max(MomentOf(last) * NsPerMs, startedNs) + IdleNs;
+                if (timer->NowNs() < deadline) {
+                    timer->WaitUntil(deadline);
+                    break;
+                }
+                End();
+                tonesAtClose = tones;
+                state.store(State::Closed);
+                break;
+            }
+            case State::Closed:
+                tonesAtOpening = tonesPosted.load();
+                if (tonesAtOpening != tonesAtClose) {
+                    state.store(State::Opening);
+                } else {
+                    timer->WaitUntil(std::nullopt);
+                }
+                break;
+            case State::Closing:
+            case State::Silent:
+                return;
+        }
+    }
+    if (state.load() == State::Open) End();
+}
+
+// Opens and starts the device with a renderer for its new stream; false when it did not open,
+// or when the speaker is ending meanwhile.
+bool DeviceSpeaker::Impl::Begin(const std::stop_token& stop) {
+    const std::int64_t began = timer->NowNs();
+    const std::optional<AudioDevice::Format> format = device->Open(*this, stop);
+    if (!format) return false;
+    if (stop.stop_requested()) {
+        device->Close();
+        return false;
+    }
+    renderer =
+        std::make_unique<ToneRenderer>(queue, format->sampleRate, format->bufferFrames, carried);
+    {
+        const std::lock_guard lock(infoMutex);
+        info = Device{format->driver, format->sampleRate, format->bufferFrames,
+                      renderer->LatencyFrames()};
+        openBeganNs = began;
+    }
+    firstCallbackNs.store(NotYet, std::memory_order_relaxed);
+    active.store(renderer.get(), std::memory_order_release);
+    startedNs = timer->NowNs();
+    device->Start();
+    return true;
+}
+
+void DeviceSpeaker::Impl::End() {
+    state.store(State::Closing);
+    device->Close();
+    active.store(nullptr, std::memory_order_relaxed);
+    carried = renderer->Leave();
+    renderer.reset();
+    const std::lock_guard lock(infoMutex);
+    info = Device{};
+}
+
+DeviceSpeaker::DeviceSpeaker(std::unique_ptr<AudioDevice> device,
+                             std::unique_ptr<SpeakerTimer> timer)
+    : impl_(std::make_unique<Impl>(std::move(device), std::move(timer))) {
+    // The speaker's thread and the device threads it starts never take the game's signals.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    impl_->thread =
+        std::jthread([impl = impl_.get()](const std::stop_token& stop) { impl->Run(stop); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+DeviceSpeaker::~DeviceSpeaker() {
+    Hush();
+    impl_->thread.request_stop();
+    impl_->timer->Wake();
+    impl_->thread.join();
+}
+
+void DeviceSpeaker::ToneOn(int hz, Millis at) {
+    impl_->Post(hz, at);
+}
+
+void DeviceSpeaker::ToneOff(Millis at) {
+    impl_->Post(0, at);
+}
+
+void DeviceSpeaker::Hush() {
+    if (CurrentState() == State::Silent) return;
+    const std::uint32_t epoch = impl_->queue.Hush();
+    impl_->lastChange.store(PackChange(impl_->timer->NowNs() / NsPerMs, false));
+    impl_->timer->Wake();
+    // A device that is not running takes the hush when it next starts.
+    const auto deadline = std::chrono::steady_clock::now() + HushWait;
+    while (CurrentState() == State::Open && !impl_->queue.Acknowledged(epoch) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+DeviceSpeaker::State DeviceSpeaker::CurrentState() const {
+    return impl_->state.load();
+}
+
+DeviceSpeaker::State DeviceSpeaker::WaitUntilSettled(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (CurrentState() == State::Opening && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return CurrentState();
+}
+
+DeviceSpeaker::State DeviceSpeaker::WaitFor(State wanted, std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (CurrentState() != wanted && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return CurrentState();
+}
+
+DeviceSpeaker::Device DeviceSpeaker::OpenDevice() const {
+    if (CurrentState() != State::Open) return {};
+    const std::lock_guard lock(impl_->infoMutex);
+    Device device = impl_->info;
+    const std::int64_t first = impl_->firstCallbackNs.load(std::memory_order_relaxed);
+    if (first != NotYet && device.sampleRate != 0) {
+        device.startMs = static_cast<double>(first - impl_->openBeganNs) / 1e6;
+    }
+    return device;
+}
+
+}  // namespace mistero

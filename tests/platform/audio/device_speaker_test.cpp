@@ -1,0 +1,614 @@
+// The speaker's device life on a scripted device and clock: open while there is something to
+// play, closed a second after the last silence began, opened again for the next tone with that
+// tone on its sample of the new stream, and never a wait with a timeout while closed.
+#include "platform/audio/device_speaker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/tune.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/square_synth.h"
+#include "platform/audio/tone_queue.h"
+#include "platform/audio/tone_renderer.h"
+#include "support/case_name.h"
+#include "tone_analysis.h"
+
+namespace mistero {
+namespace {
+
+using namespace std::chrono_literals;
+using State = DeviceSpeaker::State;
+using testing::LargestJump;
+using testing::MeasuredTune;
+using testing::MeasureTune;
+
+constexpr int Rate = 48000;
+constexpr int Frames = 480;
+constexpr std::int64_t PerMs = Rate / 1000;
+constexpr std::int64_t Latency = Frames + ToneRenderer::MarginMs * PerMs + SquareSynth::DelayFrames;
+constexpr std::int64_t NsPerMs = 1'000'000;
+// Real time allowed for the speaker's thread to do what it must; never reached unless it hangs.
+constexpr auto Patience = 10s;
+
+// The speaker's clock, moved by the test. The test waits until the speaker's thread has settled
+// into a wait before it looks or moves the clock on, so every run is the same.
+class ScriptedTimer {
+  public:
+    std::int64_t NowNs() const {
+        const std::lock_guard lock(mutex_);
+        return nowNs_;
+    }
+    Millis NowMs() const { return NowNs() / NsPerMs; }
+
+    void WaitUntil(std::optional<std::int64_t> deadlineNs) {
+        std::unique_lock lock(mutex_);
+        waiting_ = true;
+        deadline_ = deadlineNs;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return wake_ || Due(); });
+        wake_ = false;
+        waiting_ = false;
+        changed_.notify_all();
+    }
+    void Wake() {
+        const std::lock_guard lock(mutex_);
+        wake_ = true;
+        changed_.notify_all();
+    }
+
+    void SetMs(Millis ms) {
+        const std::lock_guard lock(mutex_);
+        nowNs_ = ms * NsPerMs;
+        changed_.notify_all();
+    }
+    // Waits until the speaker's thread sleeps with nothing to do; gives the deadline it sleeps
+    // to, in whole ms rounded up, or nullopt when it sleeps until woken.
+    std::optional<Millis> Settle() {
+        std::unique_lock lock(mutex_);
+        const bool settled =
+            changed_.wait_for(lock, Patience, [this] { return waiting_ && !wake_ && !Due(); });
+        EXPECT_TRUE(settled) << "the speaker's thread never settled into a wait";
+        if (!deadline_) return std::nullopt;
+        return (*deadline_ + NsPerMs - 1) / NsPerMs;
+    }
+
+  private:
+    bool Due() const { return deadline_ && nowNs_ >= *deadline_; }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::int64_t nowNs_ = 0;
+    bool waiting_ = false;
+    bool wake_ = false;
+    std::optional<std::int64_t> deadline_;
+};
+
+// A device whose callbacks the test runs, one 10 ms buffer at a time, each on the scripted clock.
+// Each open begins a new stream of samples. An open or a close can be held until the test lets
+// it go, as a slow audio server holds them.
+class ScriptedDevice {
+  public:
+    struct Stream {
+        Millis firstCallbackMs = -1;
+        std::vector<float> samples;
+    };
+
+    explicit ScriptedDevice(ScriptedTimer& timer) : timer_(timer) {}
+
+    std::optional<AudioDevice::Format> Open(AudioSink& sink, const std::stop_token& stop) {
+        std::unique_lock lock(mutex_);
+        calls_.emplace_back("open");
+        inOpen_ = true;
+        changed_.notify_all();
+        if (holdOpen_) changed_.wait(lock, stop, [this] { return openReleased_; });
+        holdOpen_ = openReleased_ = inOpen_ = false;
+        stopSeenInOpen_ = stop.stop_requested();
+        const bool opens = openResults_.empty() || openResults_.front();
+        if (!openResults_.empty()) openResults_.pop_front();
+        if (!opens) return std::nullopt;
+        sink_ = &sink;
+        streams_.emplace_back();
+        return AudioDevice::Format{"scripted", Rate, Frames};
+    }
+    void Start() {
+        const std::lock_guard lock(mutex_);
+        calls_.emplace_back("start");
+        running_ = true;
+        nextCallbackMs_ = timer_.NowMs() + startDelayMs_;
+    }
+    void Close() {
+        std::unique_lock lock(mutex_);
+        calls_.emplace_back("close");
+        inClose_ = true;
+        changed_.notify_all();
+        // Callbacks may still come while the device closes.
+        if (holdClose_) changed_.wait(lock, [this] { return closeReleased_; });
+        holdClose_ = closeReleased_ = inClose_ = false;
+        running_ = false;
+        sink_ = nullptr;
+    }
+
+    // The next callback's moment, while the device runs.
+    std::optional<Millis> NextCallbackMs() const {
+        const std::lock_guard lock(mutex_);
+        if (!running_) return std::nullopt;
+        return nextCallbackMs_;
+    }
+    // One callback, now.
+    void Pull() {
+        const std::lock_guard lock(mutex_);
+        ASSERT_TRUE(running_);
+        Stream& stream = streams_.back();
+        const Millis now = timer_.NowMs();
+        if (stream.firstCallbackMs < 0) stream.firstCallbackMs = now;
+        std::array<float, Frames> buffer{};
+        sink_->Render(buffer, now * NsPerMs);
+        stream.samples.insert(stream.samples.end(), buffer.begin(), buffer.end());
+        nextCallbackMs_ = now + 10;
+    }
+
+    void HoldOpen() {
+        Set([this] { holdOpen_ = true; });
+    }
+    void HoldClose() {
+        Set([this] { holdClose_ = true; });
+    }
+    void ReleaseOpen() {
+        Set([this] { openReleased_ = true; });
+    }
+    void ReleaseClose() {
+        Set([this] { closeReleased_ = true; });
+    }
+    void WaitInOpen() {
+        WaitFor([this] { return inOpen_; }, "an open");
+    }
+    void WaitInClose() {
+        WaitFor([this] { return inClose_; }, "a close");
+    }
+    void SetOpenResults(std::deque<bool> results) {
+        Set([&] { openResults_ = std::move(results); });
+    }
+    void SetStartDelayMs(Millis ms) {
+        Set([&] { startDelayMs_ = ms; });
+    }
+
+    std::vector<std::string> Calls() const {
+        const std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    int Count(const std::string& call) const {
+        const std::vector<std::string> calls = Calls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    bool Running() const {
+        const std::lock_guard lock(mutex_);
+        return running_;
+    }
+    bool StopSeenInOpen() const {
+        const std::lock_guard lock(mutex_);
+        return stopSeenInOpen_;
+    }
+    std::vector<Stream> Streams() const {
+        const std::lock_guard lock(mutex_);
+        return streams_;
+    }
+
+  private:
+    template <typename F>
+    void Set(F f) {
+        const std::lock_guard lock(mutex_);
+        f();
+        changed_.notify_all();
+    }
+    template <typename P>
+    void WaitFor(P predicate, const char* what) {
+        std::unique_lock lock(mutex_);
+        EXPECT_TRUE(changed_.wait_for(lock, Patience, predicate))
+            << "the speaker never began " << what;
+    }
+
+    ScriptedTimer& timer_;
+    mutable std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::vector<std::string> calls_;
+    std::deque<bool> openResults_;  // of the next opens; an open with none left succeeds
+    bool holdOpen_ = false, openReleased_ = false, inOpen_ = false, stopSeenInOpen_ = false;
+    bool holdClose_ = false, closeReleased_ = false, inClose_ = false;
+    bool running_ = false;
+    AudioSink* sink_ = nullptr;
+    Millis startDelayMs_ = 1;  // from the start to the first callback
+    Millis nextCallbackMs_ = 0;
+    std::vector<Stream> streams_;
+};
+
+// What the speaker owns: handles on the test's timer and device.
+class TimerHandle final : public SpeakerTimer {
+  public:
+    explicit TimerHandle(ScriptedTimer& timer) : timer_(timer) {}
+    std::int64_t NowNs() const override { return timer_.NowNs(); }
+    void WaitUntil(std::optional<std::int64_t> deadlineNs) override {
+        timer_.WaitUntil(deadlineNs);
+    }
+    void Wake() override { timer_.Wake(); }
+
+  private:
+    ScriptedTimer& timer_;
+};
+
+class DeviceHandle final : public AudioDevice {
+  public:
+    explicit DeviceHandle(ScriptedDevice& device) : device_(device) {}
+    std::optional<Format> Open(AudioSink& sink, const std::stop_token& stop) override {
+        return device_.Open(sink, stop);
+    }
+    void Start() override { device_.Start(); }
+    void Close() override { device_.Close(); }
+
+  private:
+    ScriptedDevice& device_;
+};
+
+class DeviceSpeakerTest : public ::testing::Test {
+  protected:
+    // The speaker, opening its device at the clock's present moment.
+    void Make() {
+        speaker_ = std::make_unique<DeviceSpeaker>(std::make_unique<DeviceHandle>(device_),
+                                                   std::make_unique<TimerHandle>(timer_));
+    }
+
+    // Runs the clock to the given moment: each callback of a running device on its moment, and
+    // the speaker's thread woken at each of its deadlines.
+    void RunTo(Millis end) {
+        for (;;) {
+            const std::optional<Millis> deadline = timer_.Settle();
+            const std::optional<Millis> callback = device_.NextCallbackMs();
+            const Millis now = timer_.NowMs();
+            if (callback && *callback <= now) {
+                device_.Pull();
+                continue;
+            }
+            Millis next = end;
+            if (deadline) next = std::min(next, *deadline);
+            if (callback) next = std::min(next, *callback);
+            if (next <= now) return;
+            timer_.SetMs(next);
+        }
+    }
+    // A tone change at its moment, as the console posts it.
+    void ChangeAt(Millis at, int hz) {
+        RunTo(at);
+        if (hz > 0) {
+            speaker_->ToneOn(hz, at);
+        } else {
+            speaker_->ToneOff(at);
+        }
+    }
+    void ToneAt(Millis at, int hz, int ms) {
+        ChangeAt(at, hz);
+        ChangeAt(at + ms, 0);
+    }
+
+    // The only step of a stream with a single tone.
+    static testing::MeasuredStep OnlyTone(const ScriptedDevice::Stream& stream, int hz, int ms) {
+        const std::array<ToneStep, 1> step{{{hz, ms}}};
+        const MeasuredTune tune = MeasureTune(stream.samples, Rate, step);
+        EXPECT_EQ(tune.problem, "");
+        if (tune.steps.empty()) return {};
+        EXPECT_NEAR(tune.steps[0].hz, PitFrequency(hz), hz / 1000.0);
+        return tune.steps[0];
+    }
+
+    ScriptedTimer timer_;
+    ScriptedDevice device_{timer_};
+    std::unique_ptr<DeviceSpeaker> speaker_;  // last: gone before what it uses
+};
+
+double LargestLevel(std::span<const float> s, std::size_t begin, std::size_t end) {
+    double largest = 0.0;
+    for (std::size_t i = begin; i < std::min(end, s.size()); ++i) {
+        largest = std::max(largest, static_cast<double>(std::abs(s[i])));
+    }
+    return largest;
+}
+
+// The tone at 3 s finds the device closed since the idle second after the first tone: it opens
+// again, and the tone sounds a latency after its moment in the new stream, which starts, as the
+// old one ended, at rest.
+TEST_F(DeviceSpeakerTest, ClosesAfterAnIdleSecondAndReopensForTheNextTone) {
+    Make();
+    ToneAt(100, 440, 150);
+    RunTo(1249);
+    EXPECT_EQ(speaker_->CurrentState(), State::Open);
+    RunTo(1250);
+    EXPECT_EQ(speaker_->CurrentState(), State::Closed);
+    EXPECT_EQ(device_.Calls(), (std::vector<std::string>{"open", "start", "close"}));
+    // Closed, its thread sleeps until the next change: no timeout, no polling.
+    RunTo(2999);
+    EXPECT_EQ(timer_.Settle(), std::nullopt);
+
+    ToneAt(3000, 392, 150);
+    RunTo(3400);
+    EXPECT_EQ(device_.Calls(),
+              (std::vector<std::string>{"open", "start", "close", "open", "start"}));
+    const std::vector<ScriptedDevice::Stream> streams = device_.Streams();
+    ASSERT_EQ(streams.size(), 2u);
+
+    const ScriptedDevice::Stream& first = streams[0];
+    const testing::MeasuredStep a = OnlyTone(first, 440, 150);
+    EXPECT_EQ(a.start, (100 - first.firstCallbackMs) * PerMs + Latency);
+    // The old stream was silent, exactly, for long before it stopped.
+    const std::size_t lastHalfSecond = first.samples.size() - Rate / 2;
+    EXPECT_EQ(LargestLevel(first.samples, lastHalfSecond, first.samples.size()), 0.0);
+
+    const ScriptedDevice::Stream& second = streams[1];
+    EXPECT_EQ(second.firstCallbackMs, 3001);
+    const testing::MeasuredStep b = OnlyTone(second, 392, 150);
+    EXPECT_EQ(b.start, (3000 - second.firstCallbackMs) * PerMs + Latency);
+    EXPECT_EQ(b.end, b.start + 150 * PerMs);
+    const auto onset = static_cast<std::size_t>(b.start);
+    EXPECT_EQ(LargestLevel(second.samples, 0, onset), 0.0);
+    EXPECT_LE(LargestJump(second.samples, 0, b.start + 1), 0.55 * SquareSynth::Amplitude);
+}
+
+// What the game posts, at a moment of the scripted clock.
+struct Change {
+    Millis when;
+    int hz;
+    Millis at;
+    bool hush = false;
+};
+
+struct IdleCase {
+    const char* what;
+    std::vector<Change> changes;
+    std::optional<Millis> closesAt;  // none: still open at 10 s
+    friend void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SpeakerIdleCloseTest : public DeviceSpeakerTest,
+                             public ::testing::WithParamInterface<IdleCase> {};
+
+// The idle second runs from the device's start or the last silence's moment, whichever is later,
+// and never while a tone sounds.
+TEST_P(SpeakerIdleCloseTest, ClosesASecondAfterTheLastSilence) {
+    const IdleCase& c = GetParam();
+    Make();
+    for (const Change& change : c.changes) {
+        RunTo(change.when);
+        if (change.hush) {
+            speaker_->Hush();
+        } else if (change.hz > 0) {
+            speaker_->ToneOn(change.hz, change.at);
+        } else {
+            speaker_->ToneOff(change.at);
+        }
+    }
+    if (!c.closesAt) {
+        RunTo(10'000);
+        EXPECT_EQ(speaker_->CurrentState(), State::Open);
+        EXPECT_EQ(timer_.Settle(), std::nullopt);
+        return;
+    }
+    RunTo(*c.closesAt - 1);
+    EXPECT_EQ(speaker_->CurrentState(), State::Open);
+    RunTo(*c.closesAt);
+    EXPECT_EQ(speaker_->CurrentState(), State::Closed);
+    EXPECT_EQ(device_.Count("close"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeakerIdleCloseTest,
+    ::testing::Values(IdleCase{"nothing played", {}, 1000},
+                      IdleCase{"a short tone", {{100, 440, 100}, {250, 0, 250}}, 1250},
+                      IdleCase{"a tone left on", {{100, 440, 100}}, std::nullopt},
+                      IdleCase{
+                          "a silence scheduled ahead", {{100, 440, 100}, {250, 0, 2000}}, 3000},
+                      IdleCase{"a hush", {{100, 440, 100}, {400, 0, 0, true}}, 1400},
+                      IdleCase{"a tone within the idle second",
+                               {{100, 440, 100}, {250, 0, 250}, {900, 330, 900}, {1000, 0, 1000}},
+                               2000}),
+    mistero::testing::CaseName{});
+
+struct ReopenCase {
+    const char* what;
+    Millis openMs;  // from the tone's moment to the device's first callback
+    // Where the tone starts in the new stream: on its sample, or at once when that has passed.
+    std::int64_t startSample;
+    friend void PrintTo(const ReopenCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SpeakerReopenTest : public DeviceSpeakerTest,
+                          public ::testing::WithParamInterface<ReopenCase> {};
+
+// A tone that finds the device closed is posted while it opens. The new stream is anchored at its
+// own first callback, so the tone keeps its moment plus the latency, if that is still to come.
+TEST_P(SpeakerReopenTest, ToneAskedForWhileTheDeviceOpensKeepsItsPlace) {
+    const ReopenCase& c = GetParam();
+    Make();
+    RunTo(2000);
+    ASSERT_EQ(speaker_->CurrentState(), State::Closed);
+    device_.HoldOpen();
+    device_.SetStartDelayMs(0);
+    speaker_->ToneOn(440, 2000);
+    device_.WaitInOpen();
+    timer_.SetMs(2000 + c.openMs);
+    device_.ReleaseOpen();
+    RunTo(2150);
+    speaker_->ToneOff(2150);
+    RunTo(2500);
+
+    const std::vector<ScriptedDevice::Stream> streams = device_.Streams();
+    ASSERT_EQ(streams.size(), 2u);
+    const ScriptedDevice::Stream& stream = streams[1];
+    EXPECT_EQ(stream.firstCallbackMs, 2000 + c.openMs);
+    const std::int64_t end = (2150 - stream.firstCallbackMs) * PerMs + Latency;
+    const testing::MeasuredStep tone =
+        OnlyTone(stream, 440, static_cast<int>((end - c.startSample) / PerMs));
+    EXPECT_EQ(tone.start, c.startSample);
+    EXPECT_EQ(tone.end, end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, SpeakerReopenTest,
+    ::testing::Values(ReopenCase{"quick", 2, Latency - 2 * PerMs},
+                      ReopenCase{"just within the latency", 13, Latency - 13 * PerMs},
+                      ReopenCase{"slower than the latency", 30, SquareSynth::DelayFrames}),
+    mistero::testing::CaseName{});
+
+// A tone that comes while the device closes, and that its last callback already put in force,
+// sounds on from the first sample of the stream opened for it.
+TEST_F(DeviceSpeakerTest, ToneArrivingWhileClosingSoundsOnInTheNextStream) {
+    Make();
+    ToneAt(100, 440, 150);
+    RunTo(1249);
+    device_.HoldClose();
+    timer_.SetMs(1250);
+    device_.WaitInClose();
+    speaker_->ToneOn(330, 1230);
+    device_.Pull();
+    device_.ReleaseClose();
+    RunTo(1400);
+    speaker_->ToneOff(1400);
+    RunTo(1700);
+
+    EXPECT_EQ(device_.Count("open"), 2);
+    const std::vector<ScriptedDevice::Stream> streams = device_.Streams();
+    ASSERT_EQ(streams.size(), 2u);
+    const ScriptedDevice::Stream& next = streams[1];
+    const std::int64_t end = (1400 - next.firstCallbackMs) * PerMs + Latency;
+    const testing::MeasuredStep tone =
+        OnlyTone(next, 330, static_cast<int>((end - SquareSynth::DelayFrames) / PerMs));
+    EXPECT_EQ(tone.start, SquareSynth::DelayFrames);
+    EXPECT_EQ(tone.end, end);
+}
+
+// The tone an overflow put in force, long since silenced, is not put in force again by the
+// next stream: the new stream is silent until its own tone.
+TEST_F(DeviceSpeakerTest, NextStreamDoesNotTakeAnOldEpochAgain) {
+    Make();
+    RunTo(100);
+    for (int i = 0; i < 2 * static_cast<int>(ToneQueue::Capacity); ++i) {
+        speaker_->ToneOn(i % 2 == 0 ? 330 : 440, 100);
+    }
+    ChangeAt(250, 0);
+    RunTo(1250);
+    ASSERT_EQ(speaker_->CurrentState(), State::Closed);
+    ToneAt(3000, 392, 150);
+    RunTo(3400);
+
+    const std::vector<ScriptedDevice::Stream> streams = device_.Streams();
+    ASSERT_EQ(streams.size(), 2u);
+    const testing::MeasuredStep tone = OnlyTone(streams[1], 392, 150);
+    EXPECT_EQ(tone.start, (3000 - streams[1].firstCallbackMs) * PerMs + Latency);
+    EXPECT_EQ(LargestLevel(streams[1].samples, 0, static_cast<std::size_t>(tone.start)), 0.0);
+}
+
+// A hush or a silence while the device is closed has nothing to stop: it opens nothing, returns
+// at once, and the next tone plays as usual.
+TEST_F(DeviceSpeakerTest, HushWhileClosedOpensNothing) {
+    Make();
+    RunTo(1000);
+    ASSERT_EQ(speaker_->CurrentState(), State::Closed);
+    RunTo(1500);
+    const auto before = std::chrono::steady_clock::now();
+    speaker_->Hush();
+    const std::chrono::duration<double, std::milli> took =
+        std::chrono::steady_clock::now() - before;
+    ChangeAt(1600, 0);
+    RunTo(2000);
+    EXPECT_LT(took.count(), 50.0);  // a hush that waited for the device would take 100 ms
+    EXPECT_EQ(speaker_->CurrentState(), State::Closed);
+    EXPECT_EQ(timer_.Settle(), std::nullopt);
+    EXPECT_EQ(device_.Count("open"), 1);
+
+    ToneAt(2000, 440, 150);
+    RunTo(2400);
+    const std::vector<ScriptedDevice::Stream> streams = device_.Streams();
+    ASSERT_EQ(streams.size(), 2u);
+    const testing::MeasuredStep tone = OnlyTone(streams[1], 440, 150);
+    EXPECT_EQ(tone.start, (2000 - streams[1].firstCallbackMs) * PerMs + Latency);
+}
+
+// A device that never opens leaves the speaker silent: no second try, nothing queued.
+TEST_F(DeviceSpeakerTest, FirstOpenFailingLeavesItSilentForGood) {
+    device_.SetOpenResults({false});
+    Make();
+    EXPECT_EQ(speaker_->WaitUntilSettled(Patience), State::Silent);
+    speaker_->ToneOn(440, 0);
+    speaker_->ToneOff(150);
+    speaker_->Hush();
+    timer_.SetMs(5000);
+    speaker_.reset();
+    EXPECT_EQ(device_.Calls(), (std::vector<std::string>{"open"}));
+}
+
+// One that opened once but fails to open again is tried at the next tone.
+TEST_F(DeviceSpeakerTest, FailedReopenIsTriedAgainAtTheNextTone) {
+    device_.SetOpenResults({true, false, true});
+    Make();
+    RunTo(1000);
+    ChangeAt(2000, 440);
+    RunTo(2001);
+    EXPECT_EQ(speaker_->CurrentState(), State::Closed);
+    EXPECT_EQ(timer_.Settle(), std::nullopt);
+    ChangeAt(2150, 0);
+    ToneAt(3000, 392, 150);
+    RunTo(3400);
+    EXPECT_EQ(device_.Count("open"), 3);
+    EXPECT_EQ(speaker_->CurrentState(), State::Open);
+    const std::vector<ScriptedDevice::Stream> streams = device_.Streams();
+    ASSERT_EQ(streams.size(), 2u);
+    const testing::MeasuredStep tone = OnlyTone(streams[1], 392, 150);
+    EXPECT_EQ(tone.start, (3000 - streams[1].firstCallbackMs) * PerMs + Latency);
+}
+
+struct EndCase {
+    const char* what;
+    bool opens;  // how the open in progress ends
+    std::vector<std::string> calls;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SpeakerEndWhileOpeningTest : public DeviceSpeakerTest,
+                                   public ::testing::WithParamInterface<EndCase> {};
+
+// The speaker ends while its device opens: the open is asked to give up, and a device that opened
+// all the same is closed, never started.
+TEST_P(SpeakerEndWhileOpeningTest, DestructorWaitsForTheOpenAndClosesWhatOpened) {
+    const EndCase& c = GetParam();
+    device_.SetOpenResults({c.opens});
+    device_.HoldOpen();
+    Make();
+    device_.WaitInOpen();
+    std::thread ending([this] { speaker_.reset(); });
+    ending.join();
+    EXPECT_TRUE(device_.StopSeenInOpen());
+    EXPECT_EQ(device_.Calls(), c.calls);
+    EXPECT_FALSE(device_.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SpeakerEndWhileOpeningTest,
+                         ::testing::Values(EndCase{"open fails", false, {"open"}},
+                                           EndCase{"open succeeds", true, {"open", "close"}}),
+                         mistero::testing::CaseName{});
+
+}  // namespace
+}  // namespace mistero
