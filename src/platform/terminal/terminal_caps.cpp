@@ -162,10 +162,14 @@ TerminalCaps LoadTerminalCaps(const std::string& term) {
     TerminalCaps c;
     c.cup = Str("cup");
     c.hpa = Str("hpa");
+    c.vpa = Str("vpa");
     c.cuf = Str("cuf");
     c.cub = Str("cub");
+    c.cud = Str("cud");
+    c.cuu = Str("cuu");
     c.dch = Str("dch");
     c.ich = Str("ich");
+    c.ech = Str("ech");
     c.setaf = Str("setaf");
     c.setab = Str("setab");
     c.ss = Str("Ss");
@@ -176,8 +180,11 @@ TerminalCaps LoadTerminalCaps(const std::string& term) {
     }
     c.cuf1 = Plain("cuf1");
     c.cub1 = Plain("cub1");
+    c.cuu1 = Plain("cuu1");
     c.dch1 = Plain("dch1");
     c.ich1 = Plain("ich1");
+    c.el = Plain("el");
+    c.ed = Plain("ed");
     c.clear = Plain("clear");
     c.sgr0 = Plain("sgr0");
     c.bold = Plain("bold");

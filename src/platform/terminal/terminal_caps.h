@@ -16,8 +16,9 @@ namespace mistero {
 // Terminfo strings by their capability names; empty where the terminal lacks one.
 // The parameterised ones are expanded with Expand.
 struct TerminalCaps {
-    std::string cup, hpa, cuf, cub, dch, ich, setaf, setab, ss;  // parameterised
-    std::string cuf1, cub1, dch1, ich1, clear, sgr0, bold, rev, civis, cnorm, se;
+    // Parameterised:
+    std::string cup, hpa, vpa, cuf, cub, cud, cuu, dch, ich, ech, setaf, setab, ss;
+    std::string cuf1, cub1, cuu1, dch1, ich1, el, ed, clear, sgr0, bold, rev, civis, cnorm, se;
     std::string smcup, rmcup, smkx, rmkx, smacs, rmacs, enacs, acsc;
     int colors = 0;
     bool bce = false;   // erasing fills with the current background

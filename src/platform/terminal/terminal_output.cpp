@@ -1,5 +1,6 @@
-// The output writer: diffing by row, with cursor moves, colour changes and, where a row's
-// text slid sideways (the title's marquee), a delete and an insert of characters.
+// The output writer: diffing by row, with cursor moves, colour changes, erasing where blanks
+// would cost more and, where a row's text slid sideways (the title's marquee), a delete and
+// an insert of characters.
 #include "platform/terminal/terminal_output.h"
 
 #include <algorithm>
@@ -41,10 +42,20 @@ TerminalOutput::TerminalOutput(TerminalCaps caps, Charset charset)
       cup_(caps_.cup),
       hpa_(caps_.hpa),
       cuf_(caps_.cuf),
-      cub_(caps_.cub) {
+      cub_(caps_.cub),
+      vpa_(caps_.vpa),
+      cud_(caps_.cud),
+      cuu_(caps_.cuu),
+      ech_(caps_.ech) {
     for (int attr = 0; attr < 256; ++attr) {
         pens_[static_cast<std::size_t>(attr)] =
             PenFor<Pen>(static_cast<std::uint8_t>(attr), caps_.colors);
+    }
+    // An erased cell takes the pen's background where the terminal says so (bce), else its
+    // default one; never the reverse video that stands for a coloured ground without colours.
+    for (std::size_t bg = 0; bg < erases_.size(); ++bg) {
+        const Pen& pen = pens_[bg << 4];
+        erases_[bg] = !pen.reverse && (caps_.bce || pen.bg < 0);
     }
     for (std::size_t i = 0; i < foreground_.size(); ++i) {
         foreground_[i] = Expand(caps_.setaf, static_cast<int>(i));
@@ -60,6 +71,12 @@ TerminalOutput::TerminalOutput(TerminalCaps caps, Charset charset)
         insertChars_[i] = n == 1 && !caps_.ich1.empty() ? caps_.ich1 : Expand(caps_.ich, n);
     }
     showCursor_ = caps_.cnorm + Expand(caps_.ss, UnderlineCursor);
+    if (!caps_.el.empty()) shortestErase_ = caps_.el.size();
+    if (!caps_.ech.empty()) shortestErase_ = std::min(shortestErase_, ech_.Length(1));
+    shortestRowMove_ = cup_.Length(0, 0);
+    for (std::size_t length : {vpa_.Length(0), cud_.Length(1), cuu_.Length(1), caps_.cuu1.size()}) {
+        if (length != 0) shortestRowMove_ = std::min(shortestRowMove_, length);
+    }
 }
 
 void TerminalOutput::Resize(int columns, int rows) {
@@ -67,6 +84,8 @@ void TerminalOutput::Resize(int columns, int rows) {
     rows_ = rows;
     left_ = std::max(0, (columns - ScreenColumns) / 2);
     top_ = std::max(0, (rows - ScreenRows) / 2);
+    rightMargin_ = columns > left_ + ScreenColumns;
+    margin_ = rightMargin_ || rows > top_ + ScreenRows;
     Invalidate();
 }
 
@@ -107,6 +126,10 @@ void TerminalOutput::SetPen(State& s, std::uint8_t attr, bool blank, std::string
     if (s.penKnown && s.pen == want) return;
     if (!s.penKnown || (s.pen.bold && !want.bold) || (s.pen.reverse && !want.reverse)) {
         Reset(s, out);
+        if (blank) {  // nothing to keep now
+            want.fg = s.pen.fg;
+            want.bold = s.pen.bold;
+        }
     }
     if (want.bold && !s.pen.bold) out += caps_.bold;
     if (want.reverse && !s.pen.reverse) out += caps_.rev;
@@ -118,7 +141,7 @@ void TerminalOutput::SetPen(State& s, std::uint8_t attr, bool blank, std::string
 void TerminalOutput::MoveTo(State& s, int row, int column, std::string& out) const {
     if (s.cursorKnown && s.row == row && s.column == column) return;
     // The shortest way the terminal has; of equals the first. Lengths first, bytes once.
-    enum class Way { Cup, Hpa, Cuf1, Cuf, Cub1, Cub } way = Way::Cup;
+    enum class Way { Cup, Hpa, Cuf1, Cuf, Cub1, Cub, Vpa, Cud, Cuu1, Cuu } way = Way::Cup;
     std::size_t best = cup_.Length(row - 1, column - 1);
     auto consider = [&](Way w, std::size_t length) {
         if (length != 0 && (best == 0 || length < best)) {
@@ -141,6 +164,19 @@ void TerminalOutput::MoveTo(State& s, int row, int column, std::string& out) con
             consider(Way::Cub, cub_.Length(-n));
         }
     }
+    // Straight up or down; never by a line feed, which the terminal's driver may turn into a
+    // carriage return too.
+    const int down = row - s.row;
+    if (s.cursorKnown && s.column == column && down != 0) {
+        consider(Way::Vpa, vpa_.Length(row - 1));
+        if (down > 0) {
+            consider(Way::Cud, cud_.Length(down));
+        } else if (down == -1 && !caps_.cuu1.empty()) {
+            consider(Way::Cuu1, caps_.cuu1.size());
+        } else {
+            consider(Way::Cuu, cuu_.Length(-down));
+        }
+    }
     switch (way) {
         case Way::Cup:
             cup_.AppendTo(out, row - 1, column - 1);
@@ -159,6 +195,18 @@ void TerminalOutput::MoveTo(State& s, int row, int column, std::string& out) con
             break;
         case Way::Cub:
             cub_.AppendTo(out, -n);
+            break;
+        case Way::Vpa:
+            vpa_.AppendTo(out, row - 1);
+            break;
+        case Way::Cud:
+            cud_.AppendTo(out, down);
+            break;
+        case Way::Cuu1:
+            out += caps_.cuu1;
+            break;
+        case Way::Cuu:
+            cuu_.AppendTo(out, -down);
             break;
     }
     s.row = row;
@@ -204,71 +252,182 @@ std::size_t TerminalOutput::LeastRewrite(int row, const Row& shown, int first, i
     std::size_t least = 0;
     // Between two cells to write in different colours the colour is set at least once.
     int foreground = -1, background = -1;
+    // A run of one blank may go in one erase, however many of its cells change.
+    Cell run = Unknown;
+    std::size_t changedInRun = 0;
+    auto endRun = [&] {
+        least += std::min(changedInRun, shortestErase_);
+        changedInRun = 0;
+        run = Unknown;
+    };
     for (int c = first; c <= last; ++c) {
         const Cell want = want_[c - 1];
+        if (want != run && run != Unknown) endRun();
         if (shown[c - 1] == want) continue;
         if (skipsCorner && c + left_ == columns_) continue;
-        least += glyphs_.For(want.ch).bytes.size();
         const Pen& pen = pens_[want.attr];
         if (background >= 0 && pen.bg != background) least += shortestBackground_;
         background = pen.bg;
-        if (IsBlank(want.ch)) continue;
+        if (IsBlank(want.ch)) {
+            if (Erases(want)) {
+                run = want;
+                ++changedInRun;
+            } else {
+                ++least;
+            }
+            continue;
+        }
+        least += glyphs_.For(want.ch).bytes.size();
         if (foreground >= 0 && pen.fg != foreground) least += shortestForeground_;
         foreground = pen.fg;
     }
+    endRun();
     return least;
+}
+
+std::size_t TerminalOutput::LeastInRow(const ScreenImage& screen, int row, int column,
+                                       Cell blank) const {
+    std::size_t least = 0;
+    Cell run = Unknown;  // as in LeastRewrite, a run of another blank may go in one erase
+    std::size_t inRun = 0;
+    for (int c = column; c <= ScreenColumns; ++c) {
+        const Cell want = Shown(screen.At(c, row));
+        if (want != run) {
+            least += std::min(inRun, shortestErase_);
+            inRun = 0;
+            run = Unknown;
+        }
+        if (want == blank) continue;
+        if (!IsBlank(want.ch)) {
+            least += glyphs_.For(want.ch).bytes.size();
+        } else if (Erases(want)) {
+            run = want;
+            ++inRun;
+        } else {
+            ++least;
+        }
+    }
+    return least + std::min(inRun, shortestErase_);
+}
+
+void TerminalOutput::WriteCell(State& s, int row, const Cell* target, Row& shown, int c,
+                               std::string& out) {
+    const int termRow = row + top_;
+    const int termColumn = c + left_;
+    if (termRow == rows_ && termColumn == columns_ && caps_.am && !caps_.xenl) return;
+    const int gap = termColumn - s.column;
+    if (s.cursorKnown && s.row == termRow && gap > 0 && gap <= MaxGapRewrite && gap < c) {
+        // Writing the unchanged cells between may be cheaper than a cursor move.
+        State viaGap = s;
+        std::string& gapBytes = viaGap_;
+        gapBytes.clear();
+        for (int g = c - gap; g < c; ++g) Put(viaGap, target[g - 1], gapBytes);
+        State viaMove = s;
+        std::string& moveBytes = viaMove_;
+        moveBytes.clear();
+        MoveTo(viaMove, termRow, termColumn, moveBytes);
+        SetPen(viaMove, target[c - 1].attr, IsBlank(target[c - 1].ch), moveBytes);
+        SetPen(viaGap, target[c - 1].attr, IsBlank(target[c - 1].ch), gapBytes);
+        if (gapBytes.size() < moveBytes.size()) {
+            out += gapBytes;
+            s = viaGap;
+        }
+    }
+    MoveTo(s, termRow, termColumn, out);
+    Put(s, target[c - 1], out);
+    shown[c - 1] = want_[c - 1];
+}
+
+int TerminalOutput::EraseRun(State& s, int row, const Cell* target, Row& shown, int c, int last,
+                             std::string& out) {
+    const Cell blank = want_[c - 1];
+    if (!Erases(blank)) return 0;
+    int end = c;  // the run of this blank, changed or not
+    while (end < ScreenColumns && want_[end] == blank) ++end;
+    // To the end of the line only in black where the line goes on beyond the screen.
+    const bool toEnd =
+        end == ScreenColumns && !caps_.el.empty() && (blank.attr == 0 || !rightMargin_);
+    if (!toEnd && caps_.ech.empty()) return 0;
+    int lastChanged = c;
+    for (int x = c + 1; x <= std::min(end, last); ++x) {
+        if (shown[x - 1] != blank) lastChanged = x;
+    }
+    int next = 0;  // the next cell to write after the run, where the cursor goes either way
+    for (int x = lastChanged + 1; x <= last && next == 0; ++x) {
+        if (shown[x - 1] != want_[x - 1]) next = x;
+    }
+    const int termRow = row + top_;
+
+    State viaWrite = s;
+    Row writtenRow = shown;
+    std::string& written = written_;
+    written.clear();
+    for (int x = c; x <= lastChanged; ++x) {
+        if (writtenRow[x - 1] != blank) WriteCell(viaWrite, row, target, writtenRow, x, written);
+    }
+    // Writing cannot reach the last cell of a terminal that would scroll; erasing can.
+    const bool writeFalls = writtenRow[lastChanged - 1] != blank;
+    if (next != 0) MoveTo(viaWrite, termRow, next + left_, written);
+
+    State viaErase = s;
+    std::string& erased = erased_;
+    erased.clear();
+    MoveTo(viaErase, termRow, c + left_, erased);
+    SetPen(viaErase, target[c - 1].attr, true, erased);
+    const int count = lastChanged - c + 1;
+    const bool byLine = toEnd && (caps_.ech.empty() || caps_.el.size() <= ech_.Length(count));
+    if (byLine) {
+        erased += caps_.el;
+    } else {
+        ech_.AppendTo(erased, count);
+    }
+    const std::size_t eraseBytes = erased.size();
+    const State afterErase = viaErase;
+    if (next != 0) MoveTo(viaErase, termRow, next + left_, erased);
+    if (!writeFalls && erased.size() >= written.size()) return 0;
+
+    out.append(erased, 0, eraseBytes);
+    s = afterErase;  // erasing leaves the cursor where it was
+    const int upTo = byLine ? ScreenColumns : lastChanged;
+    for (int x = c; x <= upTo; ++x) shown[x - 1] = blank;
+    return upTo;
 }
 
 void TerminalOutput::Rewrite(State& s, int row, const Cell* target, Row& shown, int first, int last,
                              std::string& out) {
-    const int termRow = row + top_;
     for (int c = first; c <= last; ++c) {
-        const Cell want = want_[c - 1];
-        if (shown[c - 1] == want) continue;
-        const int termColumn = c + left_;
-        if (termRow == rows_ && termColumn == columns_ && caps_.am && !caps_.xenl) continue;
-        const int gap = termColumn - s.column;
-        if (s.cursorKnown && s.row == termRow && gap > 0 && gap <= MaxGapRewrite && gap < c) {
-            // Writing the unchanged cells between may be cheaper than a cursor move.
-            State viaGap = s;
-            std::string& gapBytes = viaGap_;
-            gapBytes.clear();
-            for (int g = c - gap; g < c; ++g) Put(viaGap, target[g - 1], gapBytes);
-            State viaMove = s;
-            std::string& moveBytes = viaMove_;
-            moveBytes.clear();
-            MoveTo(viaMove, termRow, termColumn, moveBytes);
-            SetPen(viaMove, target[c - 1].attr, IsBlank(target[c - 1].ch), moveBytes);
-            SetPen(viaGap, target[c - 1].attr, IsBlank(target[c - 1].ch), gapBytes);
-            if (gapBytes.size() < moveBytes.size()) {
-                out += gapBytes;
-                s = viaGap;
+        if (shown[c - 1] == want_[c - 1]) continue;
+        if (IsBlank(want_[c - 1].ch)) {
+            if (const int upTo = EraseRun(s, row, target, shown, c, last, out); upTo != 0) {
+                c = upTo;
+                continue;
             }
         }
-        MoveTo(s, termRow, termColumn, out);
-        Put(s, target[c - 1], out);
-        shown[c - 1] = want;
+        WriteCell(s, row, target, shown, c, out);
     }
 }
 
-void TerminalOutput::UpdateRow(int row, const Cell* target, std::string& out) {
-    Row& shown = shown_[row - 1];
+int TerminalOutput::UpdateRow(State& state, Row& shown, int row, const Cell* target,
+                              std::string& out) {
     int first = 0, last = -1;  // the changed span, 1-based; outside it the cells are in place
-    if (!Compare(target, shown, first, last)) return;
+    if (!Compare(target, shown, first, last)) return 0;
 
-    State bestState = state_;
+    State bestState = state;
     Row bestRow = shown;
     std::string& best = best_;
     best.clear();
     Rewrite(bestState, row, target, bestRow, first, last, best);
 
-    const bool canSlide = !deleteChars_[1].empty() && !insertChars_[1].empty();
+    // Sliding text that is all one cell would change nothing.
+    const bool canSlide = !deleteChars_[1].empty() && !insertChars_[1].empty() &&
+                          std::any_of(shown.begin() + first, shown.begin() + last,
+                                      [&](Cell c) { return c != shown[first - 1]; });
     const int termRow = row + top_;
     for (int k = 1; canSlide && k <= std::min(MaxSlide, last - first); ++k) {
         for (const bool leftward : {true, false}) {
             // Delete k characters at one end of the span and insert k at the other: the
             // span's text slides by k and everything right of it comes back in place.
-            State s = state_;
+            State s = state;
             Row slid = shown;
             std::string& bytes = trial_;
             bytes.clear();
@@ -295,8 +454,148 @@ void TerminalOutput::UpdateRow(int row, const Cell* target, std::string& out) {
         }
     }
     out += best;
-    state_ = bestState;
+    state = bestState;
     shown = bestRow;
+    return first;
+}
+
+void TerminalOutput::EraseToEnd(State& s, int row, int column, Cell blank, bool wholeTerminal,
+                                std::string& out) const {
+    if (!wholeTerminal) MoveTo(s, row + top_, column + left_, out);
+    SetPen(s, blank.attr, true, out);
+    out += wholeTerminal ? caps_.clear : caps_.ed;
+    if (wholeTerminal) {
+        s.row = s.column = 1;  // clearing homes the cursor
+        s.cursorKnown = true;
+    }
+}
+
+void TerminalOutput::UpdateRows(const ScreenImage& screen, std::string& out) {
+    auto target = [&](int row) {
+        return &screen.cells[static_cast<std::size_t>(row - 1) * ScreenColumns];
+    };
+    // Row by row over what is shown, remembering where each row began.
+    State s = state_;
+    rowsShown_ = shown_;
+    std::string& rows = rowsBytes_;
+    rows.clear();
+    std::array<std::size_t, ScreenRows> before{};
+    std::array<State, ScreenRows> stateBefore{};
+    std::array<int, ScreenRows> firstChanged{};
+    for (int row = 1; row <= ScreenRows; ++row) {
+        const auto i = static_cast<std::size_t>(row - 1);
+        before[i] = rows.size();
+        stateBefore[i] = s;
+        firstChanged[i] = UpdateRow(s, rowsShown_[i], row, target(row), rows);
+    }
+    if (rows.empty()) return;  // nothing changed
+
+    // Or the same up to a row, then an erase from its first change to the terminal's end,
+    // then the rest over blanks. The erase is black wherever it reaches the margins; the
+    // clear is the erase from the top that also homes the cursor. The rows after the erase
+    // are reckoned each from an unknown cursor to choose the way, then composed exactly.
+    struct Way {
+        int row = 0, column = 0;  // row 0: none
+        Cell blank;
+        bool wholeTerminal = false;
+        std::size_t estimate = SIZE_MAX;
+    } way;
+    std::string& scratch = frameTrial_;
+    auto consider = [&](Cell blank) {
+        // The fewest bytes of the rows from this one on, each with a move to it where it
+        // has something to write.
+        std::array<std::size_t, ScreenRows + 1> least{};
+        std::size_t firstRow = 0;
+        for (int r = ScreenRows; r >= 1; --r) {
+            const std::size_t row = LeastInRow(screen, r, 1, blank);
+            least[static_cast<std::size_t>(r - 1)] =
+                least[static_cast<std::size_t>(r)] + row + (row > 0 ? shortestRowMove_ : 0);
+            firstRow = row;
+        }
+        const bool clears = blank.attr == 0 && !caps_.clear.empty();
+        int lowest = clears && caps_.clear.size() + firstRow + least[1] < rows.size() ? 1 : 0;
+        std::array<bool, ScreenRows> hopeful{};
+        for (int r = 1; r <= ScreenRows && !caps_.ed.empty(); ++r) {
+            const auto i = static_cast<std::size_t>(r - 1);
+            if (firstChanged[i] == 0) continue;
+            hopeful[i] = before[i] + caps_.ed.size() +
+                             LeastInRow(screen, r, firstChanged[i], blank) + least[i + 1] <
+                         rows.size();
+            if (hopeful[i] && lowest == 0) lowest = r;
+        }
+        if (lowest == 0) return;
+        std::array<std::size_t, ScreenRows + 1> below{};  // the rows after this one
+        State unknown;
+        unknown.pen = pens_[blank.attr];
+        unknown.penKnown = true;
+        for (int r = ScreenRows; r > lowest; --r) {
+            Row& erased = trialShown_[0];
+            erased.fill(blank);
+            scratch.clear();
+            State t = unknown;
+            UpdateRow(t, erased, r, target(r), scratch);
+            below[static_cast<std::size_t>(r - 1)] =
+                below[static_cast<std::size_t>(r)] + scratch.size();
+        }
+        auto estimate = [&](int r, int column, bool wholeTerminal) {
+            const auto i = static_cast<std::size_t>(r - 1);
+            State t = stateBefore[i];
+            scratch.clear();
+            EraseToEnd(t, r, column, blank, wholeTerminal, scratch);
+            Row& first = trialShown_[0];
+            first = wholeTerminal ? Row{} : shown_[i];
+            std::fill(first.begin() + column - 1, first.end(), blank);
+            UpdateRow(t, first, r, target(r), scratch);
+            const std::size_t total = before[i] + scratch.size() + below[i];
+            if (total < way.estimate) way = {r, column, blank, wholeTerminal, total};
+        };
+        if (clears && lowest == 1) estimate(1, 1, true);
+        for (int r = lowest; r <= ScreenRows; ++r) {
+            if (hopeful[static_cast<std::size_t>(r - 1)]) {
+                estimate(r, firstChanged[static_cast<std::size_t>(r - 1)], false);
+            }
+        }
+    };
+    const Cell black{' ', 0x00};
+    if (Erases(black)) consider(black);
+    if (!margin_) {
+        // In another colour too where no margin has to stay black: the ground of the first
+        // change that is a blank.
+        for (int r = 1; r <= ScreenRows; ++r) {
+            const int column = firstChanged[static_cast<std::size_t>(r - 1)];
+            if (column == 0) continue;
+            const Cell there = Shown(screen.At(column, r));
+            if (IsBlank(there.ch) && there != black && Erases(there)) {
+                consider(there);
+                break;
+            }
+        }
+    }
+
+    if (way.row != 0 && way.estimate < rows.size()) {
+        const auto i = static_cast<std::size_t>(way.row - 1);
+        State t = stateBefore[i];
+        std::string& erased = frameBest_;
+        erased.assign(rows, 0, before[i]);
+        EraseToEnd(t, way.row, way.column, way.blank, way.wholeTerminal, erased);
+        trialShown_ = rowsShown_;
+        Row& first = trialShown_[i];
+        if (!way.wholeTerminal) first = shown_[i];  // left of the column it is as it was
+        std::fill(first.begin() + way.column - 1, first.end(), way.blank);
+        for (std::size_t r = i + 1; r < trialShown_.size(); ++r) trialShown_[r].fill(way.blank);
+        for (int r = way.row; r <= ScreenRows; ++r) {
+            UpdateRow(t, trialShown_[static_cast<std::size_t>(r - 1)], r, target(r), erased);
+        }
+        if (erased.size() < rows.size()) {
+            out += erased;
+            state_ = t;
+            shown_ = trialShown_;
+            return;
+        }
+    }
+    out += rows;
+    state_ = s;
+    shown_ = rowsShown_;
 }
 
 void TerminalOutput::Clear(std::string& out) {
@@ -304,8 +603,9 @@ void TerminalOutput::Clear(std::string& out) {
     out += caps_.clear;
     state_.row = state_.column = 1;  // clearing homes the cursor
     state_.cursorKnown = true;
-    for (auto& row : shown_) row.fill(caps_.bce ? Cell{' ', 0x00} : Unknown);
-    if (caps_.bce) return;
+    const Cell black{' ', 0x00};
+    for (auto& row : shown_) row.fill(Erases(black) ? black : Unknown);
+    if (Erases(black)) return;
     // The cleared terminal has its default background: paint the margins black.
     for (int r = 1; r <= rows_; ++r) {
         if (r <= top_ || r > top_ + ScreenRows) {
@@ -327,9 +627,7 @@ std::string TerminalOutput::Frame(const ScreenImage& screen) {
         Clear(out);
         fresh_ = false;
     }
-    for (int row = 1; row <= ScreenRows; ++row) {
-        UpdateRow(row, &screen.cells[static_cast<std::size_t>(row - 1) * ScreenColumns], out);
-    }
+    UpdateRows(screen, out);
     if (screen.cursorVisible) {
         if (cursorShown_ != 1) {
             out += showCursor_;

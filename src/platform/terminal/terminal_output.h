@@ -59,35 +59,60 @@ class TerminalOutput {
     void MoveTo(State& s, int row, int column, std::string& out) const;
     void Put(State& s, Cell cell, std::string& out) const;
     void Blanks(State& s, int row, int from, int to, std::string& out) const;
+    // True when an erase with the pen of this blank leaves exactly it (want_'s form).
+    bool Erases(Cell blank) const { return erases_[blank.attr >> 4]; }
     // The row's cells as shown, in want_, and the span of those that differ from shown.
     bool Compare(const Cell* target, const Row& shown, int& first, int& last);
     // The fewest bytes that Rewrite can send for the span: the glyphs of its changed cells.
     std::size_t LeastRewrite(int row, const Row& shown, int first, int last) const;
+    // The fewest bytes for the cells of the row from the column on once they are erased to
+    // blank.
+    std::size_t LeastInRow(const ScreenImage& screen, int row, int column, Cell blank) const;
     // Writes the cells of the span that differ from shown (want_ holds the row).
     void Rewrite(State& s, int row, const Cell* target, Row& shown, int first, int last,
                  std::string& out);
-    void UpdateRow(int row, const Cell* target, std::string& out);
+    // Writes one changed cell, or the unchanged ones before it too where that is cheaper.
+    void WriteCell(State& s, int row, const Cell* target, Row& shown, int c, std::string& out);
+    // Erases the run of blanks that starts at the changed cell c where that is cheaper than
+    // writing them: the last column dealt with, or 0 when they are better written.
+    int EraseRun(State& s, int row, const Cell* target, Row& shown, int c, int last,
+                 std::string& out);
+    // Brings one row of the terminal to the screen's; the first changed column, 0 if none.
+    int UpdateRow(State& s, Row& shown, int row, const Cell* target, std::string& out);
+    // Erases from the screen's row and column, or all the terminal, to its end.
+    void EraseToEnd(State& s, int row, int column, Cell blank, bool wholeTerminal,
+                    std::string& out) const;
+    // Brings every row to the screen's, erasing to the terminal's end first where cheaper.
+    void UpdateRows(const ScreenImage& screen, std::string& out);
     void Clear(std::string& out);
 
     TerminalCaps caps_;
     GlyphTable glyphs_;
     // The strings that take parameters, expanded once here or cheaply when sent.
-    ParamCap cup_, hpa_, cuf_, cub_;
+    ParamCap cup_, hpa_, cuf_, cub_, vpa_, cud_, cuu_, ech_;
     std::array<Pen, 256> pens_{};             // by attribute
+    std::array<bool, 8> erases_{};            // by background: erasing leaves that colour
     std::array<std::string, 16> foreground_;  // by terminal colour number
     std::array<std::string, 8> background_;
     std::size_t shortestForeground_ = SIZE_MAX, shortestBackground_ = SIZE_MAX;
+    std::size_t shortestErase_ = SIZE_MAX;  // of the ways to erase blanks; SIZE_MAX: none
+    std::size_t shortestRowMove_ = 0;       // of the ways to another row
     std::array<std::string, MaxSlide + 1> deleteChars_, insertChars_;  // by count
     std::string showCursor_;
     int columns_ = ScreenColumns, rows_ = ScreenRows;
     int left_ = 0, top_ = 0;  // the screen's offset in the terminal
+    // Columns right of the screen, or any margin at all: an erase to the end of the line or
+    // of the terminal reaches them, and they must stay black.
+    bool rightMargin_ = false, margin_ = false;
     std::array<Row, ScreenRows> shown_{};
     bool fresh_ = true;     // shown_ means nothing: draw everything
     int cursorShown_ = -1;  // -1 not known, 0 hidden, 1 shown
     State state_;
     Row want_{};  // the row being composed, as the terminal shall show it
-    // The bytes of the ways tried while composing a row, kept to spare allocations.
-    std::string best_, trial_, viaGap_, viaMove_;
+    // The bytes of the ways tried while composing a row or a frame, kept to spare allocations.
+    std::string best_, trial_, viaGap_, viaMove_, written_, erased_;
+    std::string rowsBytes_, frameTrial_, frameBest_;
+    std::array<Row, ScreenRows> rowsShown_{}, trialShown_{};
 };
 
 }  // namespace mistero

@@ -51,7 +51,8 @@ TEST(ParamCap, ExpandsEveryPositionAsTerminfoDoes) {
         ExpectExpandsAsTerminfo(caps.cup, t.plainCup, term + " cup");
         const std::pair<const char*, const std::string*> single[] = {
             {"hpa", &caps.hpa}, {"cuf", &caps.cuf}, {"cub", &caps.cub},
-            {"dch", &caps.dch}, {"ich", &caps.ich},
+            {"vpa", &caps.vpa}, {"cud", &caps.cud}, {"cuu", &caps.cuu},
+            {"dch", &caps.dch}, {"ich", &caps.ich}, {"ech", &caps.ech},
         };
         for (const auto& [name, capability] : single) {
             ExpectExpandsAsTerminfo(*capability, true, term + " " + name);
@@ -78,7 +79,8 @@ TEST(ParamCap, FallsBackToTerminfoForOtherForms) {
 // would show on the screen as text.
 TEST(TerminalCapsPadding, NeverReachesTheTerminal) {
     const TerminalCaps vt100 = CapsOf("vt100");
-    for (const std::string* s : {&vt100.clear, &vt100.sgr0, &vt100.bold, &vt100.rev, &vt100.cuf1}) {
+    for (const std::string* s :
+         {&vt100.clear, &vt100.sgr0, &vt100.bold, &vt100.rev, &vt100.cuf1, &vt100.el, &vt100.ed}) {
         EXPECT_EQ(s->find("$<"), std::string::npos) << *s;
     }
     EXPECT_EQ(Expand(vt100.cup, 4, 9), "\x1b[5;10H");

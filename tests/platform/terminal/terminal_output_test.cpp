@@ -16,15 +16,13 @@
 #include "console/screen_image.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_caps.h"
+#include "screen_check.h"
 #include "support/case_name.h"
 #include "terminfo_fixture.h"
 #include "vt_screen.h"
 
 namespace mistero {
 namespace {
-
-// PC colours 0..15 as the terminal numbers them.
-constexpr int AnsiOf[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 struct Setup {
     std::string what;
@@ -46,34 +44,8 @@ class OutputOnTerminal : public ::testing::TestWithParam<Setup> {
         vt.Feed(output.Enter());
     }
 
-    // Every cell of the terminal as the screen wants it: the screen centred, black around.
     void ExpectShows(const ScreenImage& screen, const std::string& when) {
-        const int left = (GetParam().columns - ScreenColumns) / 2;
-        const int top = (GetParam().rows - ScreenRows) / 2;
-        for (int r = 1; r <= GetParam().rows; ++r) {
-            for (int c = 1; c <= GetParam().columns; ++c) {
-                const VtScreen::Cell& got = vt.At(c, r);
-                const int sc = c - left, sr = r - top;
-                const bool inside = sc >= 1 && sc <= ScreenColumns && sr >= 1 && sr <= ScreenRows;
-                const Cell want = inside ? screen.At(sc, sr) : Cell{' ', 0x00};
-                const bool blank = want.ch == ' ' || want.ch == 0 || want.ch == 255;
-                ASSERT_EQ(got.bg, AnsiOf[Background(want.attr)]) << when << " at " << c << "," << r;
-                ASSERT_EQ(got.ch, blank ? U' ' : Cp437ToUnicode(want.ch))
-                    << when << " at " << c << "," << r;
-                if (!blank) {
-                    ASSERT_EQ(vt.BrightFg(got), AnsiOf[Foreground(want.attr)])
-                        << when << " at " << c << "," << r;
-                }
-            }
-        }
-        ASSERT_EQ(vt.cursorVisible, screen.cursorVisible) << when;
-        if (screen.cursorVisible) {
-            EXPECT_EQ(vt.cursorColumn, screen.cursorColumn + left) << when;
-            EXPECT_EQ(vt.cursorRow, screen.cursorRow + top) << when;
-            if (!caps.ss.empty()) {
-                EXPECT_EQ(vt.cursorShape, 3) << when;  // an underline
-            }
-        }
+        ExpectTerminalShows(vt, caps, screen, when);
     }
 
     std::string Present(const ScreenImage& screen) {
@@ -146,6 +118,7 @@ TEST_P(OutputOnTerminal, LeavesExactlyTheScreenAfterEveryChange) {
 
 // The title's marquee: 65 cells of a framed row step left by one each time.
 TEST_P(OutputOnTerminal, TheMarqueeStepIsCheap) {
+    if (caps.dch.empty() || caps.ich.empty()) GTEST_SKIP() << "no delete and insert of characters";
     std::string credits;
     for (int i = 0; credits.size() < 158; ++i) credits += "___Mistero_a_Villa_" + std::to_string(i);
     ScreenImage screen;
@@ -168,7 +141,10 @@ TEST_P(OutputOnTerminal, TheMarqueeStepIsCheap) {
 INSTANTIATE_TEST_SUITE_P(Terminals, OutputOnTerminal,
                          ::testing::Values(Setup{"xterm", "xterm-256color", 80, 25},
                                            Setup{"tmuxLargerWithoutBce", "tmux-256color", 103, 30},
-                                           Setup{"linuxEightColours", "linux", 80, 25}),
+                                           Setup{"linuxEightColours", "linux", 80, 25},
+                                           Setup{"xtermLarger", "xterm-256color", 101, 30},
+                                           Setup{"screenWithoutBce", "screen", 80, 25},
+                                           Setup{"vt100WithoutColours", "vt100", 80, 25}),
                          mistero::testing::CaseName{});
 
 TEST(OutputWithoutUtf8, DrawsBoxesInTheLineDrawingSetOrInAscii) {

@@ -1,5 +1,5 @@
-// The terminal model: CSI cursor moves, erasing, character insert and delete, SGR colours,
-// cursor visibility and shape, UTF-8 text.
+// The terminal model: CSI cursor moves, erasing (of characters, of the line, of the display),
+// character insert and delete, SGR colours, cursor visibility and shape, UTF-8 text.
 #include "vt_screen.h"
 
 #include <algorithm>
@@ -17,6 +17,11 @@ VtScreen::Cell VtScreen::Blank() const {
     Cell blank;
     if (bce_) blank.bg = pen_.bg;
     return blank;
+}
+
+void VtScreen::Erase(int from, int to) {
+    if (from > to) return;
+    std::fill(cells_.begin() + from, cells_.begin() + to + 1, Blank());
 }
 
 void VtScreen::Print(char32_t ch) {
@@ -39,6 +44,10 @@ void VtScreen::Sgr(const std::vector<int>& params) {
             pen_.bold = true;
         else if (p == 22)
             pen_.bold = false;
+        else if (p == 7)
+            pen_.reverse = true;
+        else if (p == 27)
+            pen_.reverse = false;
         else if (p >= 30 && p <= 37)
             pen_.fg = p - 30;
         else if (p == 39)
@@ -95,11 +104,34 @@ void VtScreen::Control(char final, const std::vector<int>& params, bool isPrivat
             std::fill(row + at, row + at + n, Blank());
             break;
         }
-        case 'J': {
-            const auto from = params.empty() || params[0] == 0
-                                  ? static_cast<std::size_t>((cursorRow - 1) * columns_ + at)
-                                  : 0;
-            std::fill(cells_.begin() + static_cast<long>(from), cells_.end(), Blank());
+        case 'd':
+            cursorRow = std::clamp(arg(0, 1), 1, rows_);
+            break;
+        case 'A':
+            cursorRow = std::max(cursorRow - arg(0, 1), 1);
+            break;
+        case 'B':
+            cursorRow = std::min(cursorRow + arg(0, 1), rows_);
+            break;
+        case 'X': {  // erase characters: the cursor stays
+            const int from = (cursorRow - 1) * columns_ + at;
+            Erase(from, from + std::min(arg(0, 1), columns_ - at) - 1);
+            break;
+        }
+        case 'K': {  // erase in line: 0 to its end, 1 from its start, 2 all of it
+            const int start = (cursorRow - 1) * columns_, here = start + at;
+            const int mode = params.empty() ? 0 : params[0];
+            if (mode == 0) Erase(here, start + columns_ - 1);
+            if (mode == 1) Erase(start, here);
+            if (mode == 2) Erase(start, start + columns_ - 1);
+            break;
+        }
+        case 'J': {  // erase in display: 0 to its end, 1 from its start, 2 all of it
+            const int here = (cursorRow - 1) * columns_ + at, end = columns_ * rows_ - 1;
+            const int mode = params.empty() ? 0 : params[0];
+            if (mode == 0) Erase(here, end);
+            if (mode == 1) Erase(0, here);
+            if (mode == 2) Erase(0, end);
             break;
         }
         case 'm':
