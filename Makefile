@@ -42,10 +42,12 @@ clean:
 	rm -rf build build-asan build-clang
 
 # make bench: what the real game costs, measured under a pseudo-terminal.
+# BENCH_ARGS passes options on, e.g. make bench BENCH_ARGS="--runs 2 --samples 4".
 .PHONY: bench deb
 bench: build
 	@bash tools/ensure-deps.sh bench
-	@python3 tools/bench.py build/mistero build/tests/case_of_the_day build/tests/libfrozen_day.so
+	@python3 tools/bench.py build/mistero build/tests/case_of_the_day build/tests/libfrozen_day.so \
+		$(BENCH_ARGS)
 
 # make deb: a Debian package of the game in build/.
 deb: build

@@ -4,10 +4,11 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-dev tmux)
-# Extra groups: the benchmark runs under Python;
+# Extra groups: the benchmark runs under Python, builds its ncurses reference with the C
+# compiler and plays the game through a PulseAudio server of its own (pactl, parec);
 # the Debian package needs dpkg's shared-library tools; the lint, the pinned LLVM tools.
 case "${1:-}" in
-    bench) packages+=(python3) ;;
+    bench) packages+=(python3 gcc pulseaudio pulseaudio-utils) ;;
     deb) packages+=(dpkg-dev file) ;;
     clang) packages+=(clang) ;;
     lint) packages+=(clang-format-14 clang-tidy-14 python3 git) ;;
