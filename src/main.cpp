@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "console/program_exit.h"
+#include "platform/common/printable.h"
 #include "platform/terminal/terminal_platform.h"
 #include "turns/main_program.h"
 
@@ -17,11 +18,12 @@ int main() {
             return exit.status;
         }
     } catch (const StartupError& error) {
-        std::fprintf(stderr, "mistero: %s\n", error.what());
+        // The message can carry outside text (the value of TERM): never raw on the terminal.
+        std::fprintf(stderr, "mistero: %s\n", Printable(error.what()).c_str());
         return 1;
     } catch (const TerminalLost& error) {
         // The platform is gone by now, so the terminal is restored before this is printed.
-        std::fprintf(stderr, "mistero: %s\n", error.what());
+        std::fprintf(stderr, "mistero: %s\n", Printable(error.what()).c_str());
         return 1;
     }
     return 0;

@@ -36,6 +36,15 @@ status=$(wait_exit 5)
 grep -qF "no-such-terminal" "$work/stderr" || fail "unknown TERM: not named: $(cat "$work/stderr")"
 expect_terminal_restored
 
+# A TERM that carries control sequences is named with them escaped, never sent raw.
+restart
+start_game 'TERM="$(printf "\033]0;owned\007\033[31mred")"'
+status=$(wait_exit 5)
+[ "$status" = 1 ] || fail "TERM with escapes: status $status, not 1"
+grep -qF '\x1b]0;owned\x07\x1b[31mred' "$work/stderr" ||
+    fail "TERM with escapes: not named escaped: $(cat -v "$work/stderr")"
+! grep -q "$(printf '\033')" "$work/stderr" || fail "TERM with escapes: an escape reached stderr"
+
 # A sanitizer's runtime must come first among the preloaded libraries.
 asan=$(ldd "$game" | awk '/libasan/ { print $3 }')
 preload="${asan:+$asan:}$failing_calls"

@@ -1,0 +1,14 @@
+// Outside text made safe to print on a terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mistero {
+
+// The text with every byte that is not printable ASCII written as \xNN (a backslash itself
+// as \\), so that a message carrying outside text, such as the value of TERM, can never
+// send the terminal a control sequence.
+std::string Printable(std::string_view text);
+
+}  // namespace mistero
