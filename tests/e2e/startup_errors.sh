@@ -69,6 +69,17 @@ timerfd_settime cannot set the game's timer
 poll            cannot wait for the keyboard
 CASES
 
+# Too few file descriptors for the signal pipe, then for the timer. Not under the
+# sanitizers, whose own runtime cannot read the process's memory map with so few.
+[ -n "$asan" ] || while read -r limit message; do
+    restart
+    start_game prlimit --nofile="$limit"
+    expect_error "$limit open files" "$message"
+done <<'CASES'
+4 cannot open a pipe for the signals
+5 cannot create the game's timer
+CASES
+
 # Stopped and continued by another hand, the game cannot take the terminal back.
 restart
 start_game LD_PRELOAD="$preload" FAILING_CALL=tcsetattr:2

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/case_name.h"
@@ -14,6 +15,7 @@ struct PrintableCase {
     const char* what;
     std::string text;
     std::string shown;
+    friend void PrintTo(const PrintableCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class PrintableText : public ::testing::TestWithParam<PrintableCase> {};
