@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <optional>
 #include <string_view>
 
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
+#include "platform/common/key_buffer.h"
 #include "platform/common/signal_pipe.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/size_notice.h"
@@ -100,7 +100,7 @@ struct TerminalPlatform::Impl {
     std::unique_ptr<Speaker> speaker;
     std::optional<SignalPipe> signals;
     int timer = -1;
-    std::deque<KeyPress> keys;
+    KeyBuffer keys;
     Millis lastByteAt = 0;
     ScreenImage screen;
     bool haveScreen = false;
@@ -214,7 +214,7 @@ void TerminalPlatform::Impl::HandleSignals() {
 void TerminalPlatform::Impl::TakeInputs(std::vector<KeyInput>& inputs) {
     for (const KeyInput& input : inputs) {
         if (input.kind == KeyInput::Kind::Break) throw ProgramExit{BreakStatus, false};
-        if (!tooSmall) keys.push_back(input.key);  // no key reaches the game unseen
+        if (!tooSmall) keys.Push(input.key);  // no key reaches the game unseen
     }
     inputs.clear();
 }
@@ -255,7 +255,7 @@ void TerminalPlatform::Impl::Wait(std::optional<Millis> deadline, bool forKey) {
     for (;;) {
         HandleSignals();
         ExpireEscape();
-        if (forKey && !keys.empty()) return;
+        if (forKey && !keys.Empty()) return;
         if (deadline && TerminalNow() >= *deadline) return;
         std::optional<Millis> wake = deadline;
         if (decoder.Pending()) {
@@ -309,13 +309,12 @@ bool TerminalPlatform::KeyWaiting() {
     if (ready < 0 && errno != EINTR) throw TerminalLost("cannot wait for the keyboard");
     if (ready > 0) impl_->ReadInput();
     impl_->ExpireEscape();
-    return !impl_->keys.empty();
+    return !impl_->keys.Empty();
 }
 
 KeyPress TerminalPlatform::ReadKey() {
     impl_->Wait(std::nullopt, true);
-    const KeyPress key = impl_->keys.front();
-    impl_->keys.pop_front();
+    const KeyPress key = impl_->keys.Pop();
     return key;
 }
 
