@@ -14,8 +14,12 @@ namespace {
 // keyboard break, DEL is what most terminals send for Backspace. ESC, which also starts
 // the escape sequences, is the Escape key's code.
 constexpr std::uint8_t CtrlC = 3;
+constexpr std::uint8_t Bel = 7;
 constexpr std::uint8_t Del = 127;
-constexpr std::size_t MaxSequence = 4096;  // a runaway sequence is dropped there
+// The bytes of an escape sequence kept to tell its key by; a longer CSI is no key, and is
+// only counted until its final byte, so that a runaway one costs no more than plain text.
+// Control strings are never kept at all, however long, and go on until their terminator.
+constexpr std::size_t MaxKept = 64;
 
 // The VT220 "ESC [ n ~" numbers, with rxvt's Home and End; the same numbers come with
 // rxvt's modifier finals "^", "$" and "@". Others (200 and 201, the bracketed-paste
@@ -113,20 +117,37 @@ KeyDecoder::KeyDecoder(bool utf8, std::vector<KeySequence> known) : utf8_(utf8) 
 }
 
 void KeyDecoder::Feed(std::uint8_t byte, std::vector<KeyInput>& out) {
-    if (pending_.empty()) {
-        FeedPlain(byte, out);
-    } else if (static_cast<std::uint8_t>(pending_[0]) == key::Escape) {
+    if (escape_ != Escape::None) {
         FeedEscape(byte, out);
-    } else {
+    } else if (!pending_.empty()) {
         FeedUtf8(byte, out);
+    } else {
+        FeedPlain(byte, out);
     }
 }
 
 void KeyDecoder::Expire(std::vector<KeyInput>& out) {
-    if (pending_.size() == 1 && static_cast<std::uint8_t>(pending_[0]) == key::Escape) {
+    if (escape_ == Escape::Start && length_ == 1) {
         out.push_back({KeyInput::Kind::Key, Char(key::Escape)});
     }
+    EndEscape();
+}
+
+void KeyDecoder::StartEscape() {
+    pending_.assign(1, static_cast<char>(key::Escape));
+    escape_ = Escape::Start;
+    length_ = 1;
+    matchingKnown_ = !known_.empty();
+    intermediate_ = false;
+    digitsOnly_ = true;
+    mouseBytes_ = 0;
+}
+
+void KeyDecoder::EndEscape() {
     pending_.clear();
+    escape_ = Escape::None;
+    length_ = 0;
+    matchingKnown_ = false;
 }
 
 void KeyDecoder::FeedPlain(std::uint8_t byte, std::vector<KeyInput>& out) {
@@ -146,7 +167,7 @@ void KeyDecoder::FeedPlain(std::uint8_t byte, std::vector<KeyInput>& out) {
             key(key::Backspace);
             return;
         case key::Escape:
-            pending_.assign(1, static_cast<char>(key::Escape));
+            StartEscape();
             return;
         default:
             break;
@@ -169,6 +190,18 @@ void KeyDecoder::FeedUtf8(std::uint8_t byte, std::vector<KeyInput>& out) {
         FeedPlain(byte, out);
         return;
     }
+    if (pending_.size() == 1) {
+        // The second byte's range rules out the longer forms of shorter characters, the
+        // UTF-16 surrogates and anything past U+10FFFF. Such a character is dropped, and
+        // the byte with it: it is now a stray continuation byte, as are the rest.
+        const auto lead = static_cast<std::uint8_t>(pending_[0]);
+        const std::uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const std::uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (byte < low || byte > high) {
+            pending_.clear();
+            return;
+        }
+    }
     pending_.push_back(static_cast<char>(byte));
     if (pending_.size() < utf8Length_) return;
     std::size_t i = 0;
@@ -178,91 +211,182 @@ void KeyDecoder::FeedUtf8(std::uint8_t byte, std::vector<KeyInput>& out) {
 }
 
 void KeyDecoder::FeedEscape(std::uint8_t byte, std::vector<KeyInput>& out) {
-    if (pending_.size() == 1 && !IsPrintable(byte)) {
+    if (length_ == 1 && !IsPrintable(byte)) {
         // ESC then a control key (also ESC ESC): the Escape key, then that key.
-        pending_.clear();
+        EndEscape();
         out.push_back({KeyInput::Kind::Key, Char(key::Escape)});
         FeedPlain(byte, out);
         return;
     }
-    pending_.push_back(static_cast<char>(byte));
+    ++length_;
+    if (pending_.size() < MaxKept || matchingKnown_) pending_.push_back(static_cast<char>(byte));
+    KeyPress key{};
+    bool isKey = false;
+    if (!matchingKnown_) {
+        const Verdict verdict = StepEscape(byte, key, isKey, out);
+        Finish(verdict, byte, key, isKey, out);
+        return;
+    }
     bool longer = false;
     for (const auto& sequence : known_) {
         if (sequence.bytes == pending_) {
-            pending_.clear();
+            EndEscape();
             out.push_back({KeyInput::Kind::Key, sequence.key});
             return;
         }
         longer = longer || sequence.bytes.starts_with(pending_);
     }
     if (longer) return;
-    KeyPress key{};
-    bool isKey = false;
-    switch (ParseEscape(key, isKey)) {
+    // None of the terminal's own: read the bytes so far as a common form, once.
+    matchingKnown_ = false;
+    length_ = 1;
+    Verdict verdict = Verdict::Incomplete;
+    for (std::size_t i = 1; i < pending_.size(); ++i) {
+        if (verdict != Verdict::Incomplete) {  // it ended before the last byte: no key
+            EndEscape();
+            return;
+        }
+        ++length_;
+        verdict = StepEscape(static_cast<std::uint8_t>(pending_[i]), key, isKey, out);
+    }
+    Finish(verdict, byte, key, isKey, out);
+}
+
+void KeyDecoder::Finish(Verdict verdict, std::uint8_t byte, KeyPress key, bool isKey,
+                        std::vector<KeyInput>& out) {
+    switch (verdict) {
         case Verdict::Incomplete:
             return;
         case Verdict::Complete:
-            pending_.clear();
+            EndEscape();
             if (isKey) out.push_back({KeyInput::Kind::Key, key});
             return;
         case Verdict::Drop:
-            pending_.clear();
+            EndEscape();
             // A control byte cut the sequence short: it is a key of its own.
             if (!IsPrintable(byte)) FeedPlain(byte, out);
+            return;
+        case Verdict::Restart:
+            if (IsPrintable(byte)) {
+                StartEscape();
+                FeedEscape(byte, out);
+            } else {  // the ESC goes with the string, the control byte is a key of its own
+                EndEscape();
+                FeedPlain(byte, out);
+            }
             return;
     }
 }
 
-KeyDecoder::Verdict KeyDecoder::ParseEscape(KeyPress& key, bool& isKey) const {
-    const std::string_view s = pending_;
-    if (s.size() > MaxSequence) return Verdict::Drop;
-    const char introducer = s[1];
+KeyDecoder::Verdict KeyDecoder::StepEscape(std::uint8_t byte, KeyPress& key, bool& isKey,
+                                           std::vector<KeyInput>& out) {
     auto found = [&](std::optional<KeyPress> k) {
         isKey = k.has_value();
         if (k) key = *k;
         return Verdict::Complete;
     };
-    if (introducer == 'h' || introducer == 'H') return found(Extended(key::F1));  // Alt+H: help
-    if (introducer == '[') {
-        if (s.size() == 2) return Verdict::Incomplete;
-        if (s[2] == '[') {  // Linux console: ESC [ [ A .. E are F1 .. F5
-            if (s.size() == 3) return Verdict::Incomplete;
-            if (s[3] >= 'A' && s[3] <= 'E') {
-                return found(Extended(key::Function(s[3] - 'A' + 1)));
+    switch (escape_) {
+        case Escape::Start:
+            switch (byte) {
+                case 'h':
+                case 'H':
+                    return found(Extended(key::F1));  // Alt+H: help
+                case '[':
+                    escape_ = Escape::Csi;
+                    return Verdict::Incomplete;
+                case 'O':
+                    escape_ = Escape::Ss3;
+                    return Verdict::Incomplete;
+                case 'P':
+                case 'X':
+                case ']':
+                case '^':
+                case '_':
+                    // DCS, SOS, OSC, PM and APC (ECMA-48) open control strings, which
+                    // only the terminal sends, in its replies; Alt+Shift+P, X and Alt with
+                    // "]", "^" or "_" give the same bytes and are lost to them.
+                    escape_ = Escape::String;
+                    return Verdict::Incomplete;
+                default:
+                    return Verdict::Drop;  // Alt with another key
+            }
+        case Escape::Csi:
+            return StepCsi(byte, key, isKey);
+        case Escape::LinuxConsole:  // ESC [ [ A .. E are F1 .. F5
+            if (byte >= 'A' && byte <= 'E') return found(Extended(key::Function(byte - 'A' + 1)));
+            return Verdict::Drop;
+        case Escape::Ss3:
+            if ((byte >= '0' && byte <= '9') || byte == ';') {
+                return Verdict::Incomplete;  // modifiers, as some terminals send
+            }
+            if (byte >= 0x40 && byte <= 0x7E) {
+                if (length_ > pending_.size()) return found(std::nullopt);  // a runaway one
+                return found(Ss3Key(static_cast<char>(byte)));
             }
             return Verdict::Drop;
-        }
-        bool intermediate = false;
-        for (std::size_t i = 2; i < s.size(); ++i) {
-            const auto b = static_cast<std::uint8_t>(s[i]);
-            const bool last = i + 1 == s.size();
-            if (b >= 0x30 && b <= 0x3F && !intermediate) continue;
-            // rxvt ends its shifted keys with "$", which is otherwise an intermediate byte.
-            if (b == '$' && last && i > 2 && !intermediate) {
-                return found(CsiKey(s.substr(2, i - 2), '$'));
-            }
-            if (b >= 0x20 && b <= 0x2F) {
-                intermediate = true;
-                continue;
-            }
-            if (b >= 0x40 && b <= 0x7E && last) {
-                if (intermediate) return found(std::nullopt);
-                return found(CsiKey(s.substr(2, i - 2), static_cast<char>(b)));
-            }
-            return Verdict::Drop;
-        }
+        case Escape::Mouse:  // the data bytes can be anything, controls among them
+            return --mouseBytes_ == 0 ? found(std::nullopt) : Verdict::Incomplete;
+        case Escape::String:
+        case Escape::StringEsc:
+            return StepString(byte, out);
+        case Escape::None:
+            break;
+    }
+    return Verdict::Drop;
+}
+
+KeyDecoder::Verdict KeyDecoder::StepCsi(std::uint8_t byte, KeyPress& key, bool& isKey) {
+    const std::size_t at = length_ - 1;  // the byte's place in the sequence
+    const bool kept = length_ <= pending_.size();
+    auto found = [&](char final) {
+        // A sequence too long to be kept is no key.
+        std::optional<KeyPress> k;
+        if (kept && !intermediate_) k = CsiKey(std::string_view(pending_).substr(2, at - 2), final);
+        isKey = k.has_value();
+        if (k) key = *k;
+        return Verdict::Complete;
+    };
+    if (at == 2 && byte == '[') {
+        escape_ = Escape::LinuxConsole;
         return Verdict::Incomplete;
     }
-    if (introducer == 'O') {
-        for (std::size_t i = 2; i < s.size(); ++i) {
-            const auto b = static_cast<std::uint8_t>(s[i]);
-            if ((b >= '0' && b <= '9') || b == ';') continue;  // modifiers, as some terminals send
-            if (b >= 0x40 && b <= 0x7E) return found(Ss3Key(static_cast<char>(b)));
-            return Verdict::Drop;
-        }
+    if (at == 2 && byte == 'M') {  // an X10 mouse report: three data bytes follow
+        escape_ = Escape::Mouse;
+        mouseBytes_ = 3;
         return Verdict::Incomplete;
     }
-    return Verdict::Drop;  // Alt with another key
+    if (byte >= 0x30 && byte <= 0x3F && !intermediate_) {
+        digitsOnly_ = digitsOnly_ && byte <= '9';
+        return Verdict::Incomplete;
+    }
+    // rxvt ends its shifted keys "ESC [ n $". After other parameters "$" is an intermediate
+    // byte, as in the terminal's mode reports "ESC [ ? n ; m $ y".
+    if (byte == '$' && at > 2 && !intermediate_ && digitsOnly_) return found('$');
+    if (byte >= 0x20 && byte <= 0x2F) {
+        intermediate_ = true;
+        return Verdict::Incomplete;
+    }
+    if (byte >= 0x40 && byte <= 0x7E) return found(static_cast<char>(byte));
+    return Verdict::Drop;
+}
+
+KeyDecoder::Verdict KeyDecoder::StepString(std::uint8_t byte, std::vector<KeyInput>& out) {
+    if (escape_ == Escape::StringEsc) {
+        // ESC \ ends the string; ESC and anything else drops it, and the ESC begins anew.
+        return byte == '\\' ? Verdict::Complete : Verdict::Restart;
+    }
+    switch (byte) {
+        case Bel:  // xterm's short terminator
+            return Verdict::Complete;
+        case key::Escape:
+            escape_ = Escape::StringEsc;
+            return Verdict::Incomplete;
+        case CtrlC:  // the keyboard break is not lost in a string that never ends
+            out.push_back({KeyInput::Kind::Break, {}});
+            return Verdict::Incomplete;
+        default:
+            return Verdict::Incomplete;
+    }
 }
 
 }  // namespace mistero

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -55,6 +57,27 @@ const std::vector<Case> Cases = {
      "a",
      {C('a')}},  // a stray continuation byte too
     {"\xc3", {}, true},
+    // Only the shortest form of a character counts: a longer one, a UTF-16 surrogate or
+    // a code point past U+10FFFF is dropped like any broken character.
+    {"\xe0\x81\x8e"
+     "a",
+     {C('a')}},  // "N" in three bytes
+    {"\xf0\x80\x81\x8e"
+     "a",
+     {C('a')}},  // and in four
+    {"\xe0\x9f\xbf"
+     "a",
+     {C('a')}},  // U+07FF in three bytes
+    {"\xf0\x8f\xbf\xbf"
+     "a",
+     {C('a')}},  // U+FFFF in four bytes
+    {"\xed\xa0\x80\xed\xbf\xbf"
+     "a",
+     {C('a')}},  // surrogates
+    {"\xf4\x90\x80\x80"
+     "a",
+     {C('a')}},                                 // U+110000
+    {"\xe0\x81\x8e\xc3\xa8", {K(Char(0x8A))}},  // the next character is whole
     // Latin-1 terminals.
     {"\xe8", {K(Char(0x8A))}, false, false},
     // Function keys in every common form.
@@ -95,6 +118,43 @@ const std::vector<Case> Cases = {
     {"\x1bO", {}, true},
     {"\x1b[1\r", {C(key::Enter)}},
     {"\x1b[" + std::string(30, '1') + "~a", {C('a')}},
+    {"\x1b[" + std::string(100, '1') + "~a", {C('a')}},
+    {"\x1b[" + std::string(5000, ';') + "Aa", {C('a')}},  // swallowed to the final byte
+    {"\x1bO" + std::string(5000, ';') + "Pa", {C('a')}},
+    {"\x1b[" + std::string(5000, ';') + "\r", {C(key::Enter)}},
+    // The terminal's replies are no keys, however they end and however long they are.
+    {"\x1b]11;rgb:0000/0000/0000\x07"
+     "a",
+     {C('a')}},                                       // a colour, ended by BEL
+    {"\x1b]11;rgb:0000/0000/0000\x1b\\a", {C('a')}},  // and by ST
+    {"\x1bP1$r0m\x1b\\a", {C('a')}},                  // DCS
+    {"\x1b_Gi=1;OK\x1b\\a", {C('a')}},                // APC
+    {"\x1b^note\x07"
+     "a",
+     {C('a')}},  // PM
+    {"\x1bXsos\x1b\\a", {C('a')}},
+    {"\x1b]" + std::string(5000, '1') +
+         "\x07"
+         "a",
+     {C('a')}},
+    {"\x1b]11;rgb:00\r\x1b[A", {X(key::Up)}},  // an ESC inside starts anew
+    {"\x1b]11;rgb:00\x1b\x1b[A", {X(key::Up)}},
+    {"\x1b]11;rgb:00\x1b\r", {C(key::Enter)}},
+    {"\x1b]11;\x03rgb\x07"
+     "a",
+     {Break, C('a')}},               // the break still gets through
+    {"\x1b]11;rgb:0000", {}, true},  // an unfinished one goes when the wait runs out
+    {"\x1b[?2004;1$ya", {C('a')}},   // mode reports
+    {"\x1b[?1;2$ya", {C('a')}},
+    {"\x1b[4;2$ya", {C('a')}},
+    {"\x1b[M !!a", {C('a')}},  // an X10 mouse report
+    {"\x1b[M#\x03\x7f"
+     "a",
+     {C('a')}},                                   // whatever its data bytes
+    {"\x1b[<0;12;5Ma", {C('a')}},                 // an SGR one
+    {"\x1b[1Ma", {C('a')}},                       // a numbered CSI M is no mouse report
+    {"\x1bPa", {}, true},                         // Alt+Shift+P reads as a DCS
+    {"\x1bpa\x1b[3$", {C('a'), X(key::Delete)}},  // Alt+P is as before
     // Bracketed paste: the markers are not keys, what is between them is.
     {"\x1b[200~ab\x1b[201~", {C('a'), C('b')}},
 };
@@ -125,6 +185,34 @@ TEST(KeyDecoder, TableOfCases) {
         KeyDecoder decoder(c.utf8);
         EXPECT_EQ(Decode(decoder, c.bytes, c.expire), c.expected) << "bytes: " << Show(c.bytes);
         EXPECT_FALSE(decoder.Pending()) << "bytes: " << Show(c.bytes);
+    }
+}
+
+// Long sequences cost no more per byte than plain keys: each of these megabytes decodes to
+// nothing, well within the bound even under the sanitizers. Reading each sequence afresh
+// at every byte takes seconds for one of them even in an optimised build.
+TEST(KeyDecoder, LongSequencesDecodeInLinearTime) {
+    struct Stream {
+        const char* name;
+        std::string unit;
+    };
+    const std::vector<Stream> streams = {
+        {"CSI parameters", "\x1b[" + std::string(4095, ';')},
+        {"CSI intermediates", "\x1b[1" + std::string(4094, ' ')},
+        {"SS3 parameters", "\x1bO" + std::string(4095, '1')},
+        {"OSC strings", "\x1b]" + std::string(4094, '1') + "\x07"},
+        {"DCS strings", "\x1bP" + std::string(4093, '$') + "\x1b\\"},
+    };
+    constexpr std::size_t Megabyte = std::size_t{1} << 20;
+    for (const auto& stream : streams) {
+        std::string bytes;
+        while (bytes.size() < Megabyte) bytes += stream.unit;
+        KeyDecoder decoder(true, {{"\x1b[15;2~", Extended(key::Function(5))}});
+        const auto start = std::chrono::steady_clock::now();
+        const auto out = Decode(decoder, bytes, true);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 2.0) << stream.name;
+        EXPECT_EQ(out, std::vector<KeyInput>{}) << stream.name;
     }
 }
 
