@@ -140,21 +140,11 @@ void Edit(ScreenImage& s, std::mt19937& random) {
     }
 }
 
-struct Kind {
-    std::string what;
-    std::string term;
-    int columns, rows;
-};
-
-void PrintTo(const Kind& k, std::ostream* os) {
-    *os << k.term << " " << k.columns << "x" << k.rows;
-}
-
-class OutputInTmux : public ::testing::TestWithParam<Kind> {};
+class OutputInTmux : public ::testing::TestWithParam<TerminalSetup> {};
 
 TEST_P(OutputInTmux, ShowsWhatTheModelTerminalShows) {
     if (!Tmux::Available()) GTEST_SKIP() << "no tmux";
-    const Kind& setup = GetParam();
+    const TerminalSetup& setup = GetParam();
     const TerminalCaps caps = CapsOf(setup.term);
     TerminalOutput output(caps, Charset::Utf8);
     output.Resize(setup.columns, setup.rows);
@@ -191,12 +181,12 @@ TEST_P(OutputInTmux, ShowsWhatTheModelTerminalShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, OutputInTmux,
-                         ::testing::Values(Kind{"xterm", "xterm-256color", 80, 25},
-                                           Kind{"xtermLarger", "xterm-256color", 101, 30},
-                                           Kind{"linux", "linux", 80, 25},
-                                           Kind{"screen", "screen", 80, 25},
-                                           Kind{"tmux", "tmux-256color", 80, 25},
-                                           Kind{"vt100", "vt100", 80, 25}),
+                         ::testing::Values(TerminalSetup{"xterm", "xterm-256color", 80, 25},
+                                           TerminalSetup{"xtermLarger", "xterm-256color", 101, 30},
+                                           TerminalSetup{"linux", "linux", 80, 25},
+                                           TerminalSetup{"screen", "screen", 80, 25},
+                                           TerminalSetup{"tmux", "tmux-256color", 80, 25},
+                                           TerminalSetup{"vt100", "vt100", 80, 25}),
                          mistero::testing::CaseName{});
 
 }  // namespace

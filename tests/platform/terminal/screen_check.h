@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/cp437.h"
@@ -13,6 +14,16 @@
 #include "vt_screen.h"
 
 namespace mistero {
+
+// A terminal type at a size, for the tables of cases that run on several terminals.
+struct TerminalSetup {
+    std::string what;
+    std::string term;
+    int columns, rows;
+    friend void PrintTo(const TerminalSetup& s, std::ostream* os) {
+        *os << s.term << " " << s.columns << "x" << s.rows;
+    }
+};
 
 // PC colours 0..15 as the terminal numbers them.
 constexpr int AnsiOf[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};

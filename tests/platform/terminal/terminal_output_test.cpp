@@ -24,17 +24,7 @@
 namespace mistero {
 namespace {
 
-struct Setup {
-    std::string what;
-    std::string term;
-    int columns, rows;
-};
-
-void PrintTo(const Setup& s, std::ostream* os) {
-    *os << s.term << " " << s.columns << "x" << s.rows;
-}
-
-class OutputOnTerminal : public ::testing::TestWithParam<Setup> {
+class OutputOnTerminal : public ::testing::TestWithParam<TerminalSetup> {
   protected:
     OutputOnTerminal()
         : caps(CapsOf(GetParam().term)),
@@ -139,12 +129,13 @@ TEST_P(OutputOnTerminal, TheMarqueeStepIsCheap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, OutputOnTerminal,
-                         ::testing::Values(Setup{"xterm", "xterm-256color", 80, 25},
-                                           Setup{"tmuxLargerWithoutBce", "tmux-256color", 103, 30},
-                                           Setup{"linuxEightColours", "linux", 80, 25},
-                                           Setup{"xtermLarger", "xterm-256color", 101, 30},
-                                           Setup{"screenWithoutBce", "screen", 80, 25},
-                                           Setup{"vt100WithoutColours", "vt100", 80, 25}),
+                         ::testing::Values(TerminalSetup{"xterm", "xterm-256color", 80, 25},
+                                           TerminalSetup{"tmuxLargerWithoutBce", "tmux-256color",
+                                                         103, 30},
+                                           TerminalSetup{"linuxEightColours", "linux", 80, 25},
+                                           TerminalSetup{"xtermLarger", "xterm-256color", 101, 30},
+                                           TerminalSetup{"screenWithoutBce", "screen", 80, 25},
+                                           TerminalSetup{"vt100WithoutColours", "vt100", 80, 25}),
                          mistero::testing::CaseName{});
 
 TEST(OutputWithoutUtf8, DrawsBoxesInTheLineDrawingSetOrInAscii) {
