@@ -80,12 +80,12 @@ TerminalOutput::TerminalOutput(TerminalCaps caps, Charset charset)
 }
 
 void TerminalOutput::Resize(int columns, int rows) {
-    columns_ = columns;
-    rows_ = rows;
-    left_ = std::max(0, (columns - ScreenColumns) / 2);
-    top_ = std::max(0, (rows - ScreenRows) / 2);
-    rightMargin_ = columns > left_ + ScreenColumns;
-    margin_ = rightMargin_ || rows > top_ + ScreenRows;
+    columns_ = std::clamp(columns, 1, MaxColumns);
+    rows_ = std::clamp(rows, 1, MaxRows);
+    left_ = std::max(0, (columns_ - ScreenColumns) / 2);
+    top_ = std::max(0, (rows_ - ScreenRows) / 2);
+    rightMargin_ = columns_ > left_ + ScreenColumns;
+    margin_ = rightMargin_ || rows_ > top_ + ScreenRows;
     Invalidate();
 }
 

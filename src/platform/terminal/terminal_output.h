@@ -18,6 +18,11 @@ class TerminalOutput {
   public:
     TerminalOutput(TerminalCaps caps, Charset charset);
 
+    // A larger terminal is taken as this large: the screen is centred and the margins painted
+    // within it, so that any size costs bounded memory and time.
+    static constexpr int MaxColumns = 1024;
+    static constexpr int MaxRows = 512;
+
     // The terminal's size; the screen is drawn centred in it, and wholly anew next time.
     void Resize(int columns, int rows);
     // What the terminal shows is no longer known: the next frame draws everything.

@@ -2,15 +2,19 @@
 // a deadline timer, the screen through the output writer, the speaker behind it all.
 #include "platform/terminal/terminal_platform.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,6 +27,7 @@
 #include "platform/common/signal_pipe.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/size_notice.h"
+#include "platform/terminal/stderr_aside.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_output.h"
 
@@ -63,22 +68,58 @@ termios RawMode(termios mode) {
     return mode;
 }
 
-// Sets the terminal's modes once the output written so far has gone out; false when the
-// terminal refuses them.
+// Sets the terminal's modes; false when the terminal refuses them. At once, without waiting
+// for the output to drain: only the input's modes differ, and a terminal that does not read
+// its output must not keep the game from ending.
 bool SetModes(const termios& mode) {
     for (;;) {
-        if (tcsetattr(In, TCSADRAIN, &mode) == 0) return true;
-        if (errno != EINTR) return false;  // the wait for the output can be interrupted
+        if (tcsetattr(In, TCSANOW, &mode) == 0) return true;
+        if (errno != EINTR) return false;
     }
 }
+
+// The terminal of the standard output opened anew, non-blocking, so that a terminal that does
+// not read cannot hold the game in a write while a signal waits; -1 when it cannot be opened.
+// A description of our own: the shell's, shared with the standard input, keeps its flags.
+int OpenOwnOutput() {
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", Out);
+    const int fd = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat ours {};
+    struct stat theirs {};
+    if (fstat(fd, &ours) != 0 || fstat(Out, &theirs) != 0 || !isatty(fd) ||
+        ours.st_rdev != theirs.st_rdev) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Ending signals: the game ends at once with 128 + the signal (the break key's 130).
+bool Ends(int signal) {
+    return signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
+}
+
+// Once the game is ending, output the terminal does not take within this is dropped.
+constexpr Millis EndingWriteMs = 20;
 
 }  // namespace
 
 struct TerminalPlatform::Impl {
     Impl();
-    ~Impl() { Restore(); }
+    ~Impl() {
+        try {
+            Restore();   // never ends the game (restoring is set), and never throws
+        } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor must not throw
+        }
+    }
 
     void Write(std::string_view bytes);
+    bool WaitForOutput();
+    void TakeSignals();
+    void Ending();
+    void Hush();
     bool Enter();
     void Leave();
     void Restore();
@@ -97,9 +138,15 @@ struct TerminalPlatform::Impl {
     termios shellMode{};
     TerminalOutput output{caps, charset};
     KeyDecoder decoder{charset == Charset::Utf8, keySequences};
-    std::unique_ptr<Speaker> speaker;
+    // Before the speaker, so that it goes back only once the audio library is gone.
+    StderrAside stderrAside;
+    std::unique_ptr<Speaker> speaker;  // none: the game plays silently
     std::optional<SignalPipe> signals;
+    std::vector<int> pending;  // signals taken while output waited, acted on at the next check
     int timer = -1;
+    int out = Out;  // where the screen is written: our own description when it could be opened
+    std::optional<Millis> giveUpAt;  // set once the game is ending: output is not waited for
+    bool restoring = false;          // giving the terminal back: no signal ends that
     KeyBuffer keys;
     Millis lastByteAt = 0;
     ScreenImage screen;
@@ -114,13 +161,17 @@ TerminalPlatform::Impl::Impl() {
     if (tcgetattr(In, &shellMode) != 0) throw StartupError("cannot read the terminal's modes");
     // The destructor never runs for a constructor that throws: undo here what was done.
     try {
-        speaker = OpenSpeaker();
         signal(SIGPIPE, SIG_IGN);
         signals.emplace(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH,
                                                    SIGTSTP, SIGCONT});
         // Without the timer no wait would ever reach its deadline.
         timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
         if (timer < 0) throw StartupError("cannot create the game's timer");
+        out = OpenOwnOutput();
+        if (out < 0) out = Out;  // writes may then block, as on any terminal
+        // The audio library may write on standard error at any time, which is the game's
+        // screen: with nowhere else for it to go, the game plays silently.
+        if (stderrAside.Set()) speaker = OpenSpeaker();
         if (!Enter()) throw StartupError("cannot set the terminal's modes");
     } catch (...) {
         Restore();
@@ -128,17 +179,58 @@ TerminalPlatform::Impl::Impl() {
     }
 }
 
+// While the game plays, a wait for the terminal to take output ends the game at an ending
+// signal; once it is ending, the output is given up a moment later.
 void TerminalPlatform::Impl::Write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = write(Out, bytes.data(), bytes.size());
+        const ssize_t n = write(out, bytes.data(), bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
         } else if (n < 0 && errno == EINTR) {
             continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            if (!WaitForOutput()) return;
         } else {
             return;  // the terminal is gone; nothing more can be shown
         }
     }
+}
+
+// Until the terminal takes output again; false when the rest is to be dropped.
+bool TerminalPlatform::Impl::WaitForOutput() {
+    for (;;) {
+        int timeout = -1;
+        if (giveUpAt) {
+            const Millis left = *giveUpAt - TerminalNow();
+            if (left <= 0) return false;
+            timeout = static_cast<int>(left);
+        }
+        pollfd fds[2] = {{out, POLLOUT, 0}, {signals ? signals->Fd() : -1, POLLIN, 0}};
+        if (poll(fds, 2, timeout) < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (fds[1].revents != 0) TakeSignals();
+        if (fds[0].revents != 0) return true;
+    }
+}
+
+// Takes the caught signals, kept for the next check; an ending one ends the game at once,
+// unless it is ending already or the terminal is being given back.
+void TerminalPlatform::Impl::TakeSignals() {
+    const std::vector<int> taken = signals->Take();
+    pending.insert(pending.end(), taken.begin(), taken.end());
+    const auto ending = std::find_if(taken.begin(), taken.end(), Ends);
+    if (ending == taken.end()) return;
+    const bool wasEnding = giveUpAt.has_value();
+    Ending();
+    if (!wasEnding && !restoring) {
+        throw ProgramExit{*ending == SIGINT ? BreakStatus : 128 + *ending, false};
+    }
+}
+
+void TerminalPlatform::Impl::Ending() {
+    if (!giveUpAt) giveUpAt = TerminalNow() + EndingWriteMs;
 }
 
 // False, with the full-screen mode not entered, when the terminal refuses the game's modes.
@@ -158,12 +250,19 @@ void TerminalPlatform::Impl::Leave() {
     raw = false;
 }
 
-void TerminalPlatform::Impl::Restore() {
+void TerminalPlatform::Impl::Hush() {
     if (speaker) speaker->Hush();
+}
+
+void TerminalPlatform::Impl::Restore() {
+    restoring = true;
+    Hush();
     Leave();
     signals.reset();
     if (timer >= 0) close(timer);
     timer = -1;
+    if (out != Out) close(out);
+    out = Out;
 }
 
 void TerminalPlatform::Impl::Redraw() {
@@ -182,7 +281,7 @@ void TerminalPlatform::Impl::Redraw() {
 }
 
 void TerminalPlatform::Impl::Suspend() {
-    speaker->Hush();
+    Hush();
     Leave();
     // A stop that cannot be caught, if the suspend key's own stop cannot be let through.
     if (!signals->RaiseDefault(SIGTSTP)) raise(SIGSTOP);
@@ -193,10 +292,14 @@ void TerminalPlatform::Impl::Suspend() {
 }
 
 void TerminalPlatform::Impl::HandleSignals() {
-    const std::vector<int> taken = signals->Take();
+    std::vector<int> taken = std::move(pending);
+    pending.clear();
+    const std::vector<int> more = signals->Take();
+    taken.insert(taken.end(), more.begin(), more.end());
     for (int s : taken) {
-        if (s == SIGINT) throw ProgramExit{BreakStatus, false};
-        if (s == SIGTERM || s == SIGHUP || s == SIGQUIT) throw ProgramExit{128 + s, false};
+        if (!Ends(s)) continue;
+        Ending();
+        throw ProgramExit{s == SIGINT ? BreakStatus : 128 + s, false};
     }
     for (int s : taken) {
         if (s == SIGTSTP) {
@@ -213,7 +316,10 @@ void TerminalPlatform::Impl::HandleSignals() {
 
 void TerminalPlatform::Impl::TakeInputs(std::vector<KeyInput>& inputs) {
     for (const KeyInput& input : inputs) {
-        if (input.kind == KeyInput::Kind::Break) throw ProgramExit{BreakStatus, false};
+        if (input.kind == KeyInput::Kind::Break) {
+            Ending();
+            throw ProgramExit{BreakStatus, false};
+        }
         if (!tooSmall) keys.Push(input.key);  // no key reaches the game unseen
     }
     inputs.clear();
@@ -289,8 +395,9 @@ TerminalPlatform::TerminalPlatform() {
 TerminalPlatform::~TerminalPlatform() = default;
 
 void TerminalPlatform::Farewell(const ScreenImage& screen) {
-    impl_->speaker->Hush();
+    impl_->Hush();
     if (!impl_->fullScreen) return;
+    impl_->restoring = true;  // a signal now ends the wait for a terminal that does not read
     impl_->Write(impl_->output.Leave() + impl_->output.Transcript(screen));
     impl_->fullScreen = false;
 }
@@ -336,11 +443,11 @@ std::int64_t TerminalPlatform::HundredthsSinceMidnight() {
 }
 
 void TerminalPlatform::ToneOn(int hz, Millis at) {
-    impl_->speaker->ToneOn(hz, at);
+    if (impl_->speaker) impl_->speaker->ToneOn(hz, at);
 }
 
 void TerminalPlatform::ToneOff(Millis at) {
-    impl_->speaker->ToneOff(at);
+    if (impl_->speaker) impl_->speaker->ToneOff(at);
 }
 
 // The terminal is never the PC's monochrome text mode; its cursor is shaped the same anyway.

@@ -138,6 +138,30 @@ INSTANTIATE_TEST_SUITE_P(Terminals, OutputOnTerminal,
                                            TerminalSetup{"vt100WithoutColours", "vt100", 80, 25}),
                          mistero::testing::CaseName{});
 
+// Any size a terminal can report costs bounded bytes: past the largest size the screen is
+// centred, and the margins painted black, within that size's area alone.
+TEST(OutputOnAHugeTerminal, DrawsWithinTheLargestSize) {
+    for (const char* term : {"tmux-256color", "xterm-256color"}) {
+        SCOPED_TRACE(term);
+        const TerminalCaps caps = CapsOf(term);
+        TerminalOutput output(caps, Charset::Utf8);
+        output.Resize(65535, 65535);
+        ScreenImage screen;
+        screen.At(1, 1) = {'A', 0x0E};
+        screen.At(80, 25) = {'Z', 0x0E};
+        const std::string bytes = output.Enter() + output.Frame(screen);
+        constexpr int Columns = TerminalOutput::MaxColumns, Rows = TerminalOutput::MaxRows;
+        EXPECT_LT(bytes.size(), std::size_t{2} * Columns * Rows);
+        VtScreen vt(Columns, Rows, caps.bce);
+        vt.Feed(bytes);
+        const int left = (Columns - ScreenColumns) / 2, top = (Rows - ScreenRows) / 2;
+        EXPECT_EQ(vt.At(left + 1, top + 1).ch, U'A');
+        EXPECT_EQ(vt.At(left + 80, top + 25).ch, U'Z');
+        EXPECT_EQ(vt.At(Columns, Rows).bg, 0) << "the margin's far corner is black";
+        EXPECT_EQ(vt.At(1, 1).bg, 0);
+    }
+}
+
 TEST(OutputWithoutUtf8, DrawsBoxesInTheLineDrawingSetOrInAscii) {
     ScreenImage screen;
     const std::uint8_t box[] = {0xC9, 0xCD, 0xBB, 'a', 0x8A, 0xDB};  // ╔═╗ a è █
