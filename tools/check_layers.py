@@ -23,6 +23,7 @@ ALLOWED = {
     "platform/common": ["console"],
     "platform/audio": ["platform/common", "console"],
     "platform/terminal": ["platform/audio", "platform/common", "console"],
+    "platform/vga": ["console"],
     ".": ["turns", "console", "platform/common", "platform/terminal"],  # main.cpp
 }
 

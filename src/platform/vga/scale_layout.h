@@ -1,0 +1,51 @@
+// Where the 720x400 picture goes in a window or canvas of any size: scaled sharply by whole
+// multiples, then smoothly to the final size if need be, centred on black.
+#pragma once
+
+namespace mistero::vga {
+
+enum class ScaleMode {
+    // The picture as a 4:3 monitor showed it (each pixel 1.35 times as tall as wide), as
+    // large as fits.
+    Aspect43,
+    // Square pixels, each a whole block of pixels; a drawable smaller than the picture
+    // shows it shrunk to fit.
+    Pixel,
+};
+
+struct Size {
+    int w = 0;
+    int h = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// How to show the picture: first magnify it by sx and sy with nearest pixels (the largest
+// whole multiples not beyond the final size, at least 1), then scale that smoothly into
+// dest. In Pixel mode dest is exactly the magnified picture where it fits.
+struct ScaleLayout {
+    int sx = 1;
+    int sy = 1;
+    Rect dest;
+    friend bool operator==(const ScaleLayout&, const ScaleLayout&) = default;
+};
+
+// The picture's size on screen at scale 1: 720x540 at 4:3, 720x400 with square pixels.
+Size PictureSize(ScaleMode mode);
+
+// The layout in a drawable of width x height pixels. The destination is never empty: a
+// drawable of no size (a minimised window) is taken as one pixel.
+ScaleLayout LayoutFor(int width, int height, ScaleMode mode = ScaleMode::Aspect43);
+
+// The largest whole multiple of PictureSize(mode) that fits a desktop (at least 1): the
+// window's first size.
+int LargestWindowScale(int desktopWidth, int desktopHeight, ScaleMode mode = ScaleMode::Aspect43);
+
+}  // namespace mistero::vga
