@@ -39,17 +39,29 @@ lint: build
 	@bash tools/lint.sh build
 
 clean:
-	rm -rf build build-asan build-clang
+	rm -rf build build-asan build-clang build-deb
 
 # make bench: what the real game costs, measured under a pseudo-terminal.
 # BENCH_ARGS passes options on, e.g. make bench BENCH_ARGS="--runs 2 --samples 4".
-.PHONY: bench deb
+.PHONY: bench deb deb-build package-check
 bench: build
 	@bash tools/ensure-deps.sh bench
 	@python3 tools/bench.py build/mistero build/tests/case_of_the_day build/tests/libfrozen_day.so \
 		$(BENCH_ARGS)
 
-# make deb: a Debian package of the game in build/.
-deb: build
+# make deb: the Debian package, in build-deb/. That tree is built without the tests and
+# with Debian's own compiler and linker flags (hardening included), as Debian builds
+# packages. make package-check builds the package and checks it (lintian and validators).
+DEB_DIR := build-deb
+deb-build: deps
 	@bash tools/ensure-deps.sh deb
-	@cd build && cpack -G DEB
+	@eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+		cmake -S . -B $(DEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMISTERO_TESTS=OFF \
+		-DCMAKE_CXX_FLAGS="$$CPPFLAGS $$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$$LDFLAGS" >/dev/null
+	@cmake --build $(DEB_DIR) -j $(JOBS)
+
+deb: deb-build
+	@cd $(DEB_DIR) && cpack -G DEB
+
+package-check: deb-build
+	@bash tools/check_package.sh $(DEB_DIR)

@@ -10,7 +10,7 @@ packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-d
 # the Debian package needs dpkg's shared-library tools; the lint, the pinned LLVM tools.
 case "${1:-}" in
     bench) packages+=(python3 gcc pulseaudio pulseaudio-utils) ;;
-    deb) packages+=(dpkg-dev file) ;;
+    deb) packages+=(dpkg-dev file gzip lintian desktop-file-utils appstream) ;;
     clang) packages+=(clang) ;;
     lint) packages+=(clang-format-14 clang-tidy-14 python3 git) ;;
 esac
