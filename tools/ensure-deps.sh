@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-dev tmux
-    python3 python3-fonttools fonts-pc)
+    python3 python3-fonttools fonts-pc strace)
 # Extra groups: the benchmark runs under Python, builds its ncurses reference with the C
 # compiler and plays the game through a PulseAudio server of its own (pactl, parec);
 # the Debian package needs dpkg's shared-library tools; the lint, the pinned LLVM tools.

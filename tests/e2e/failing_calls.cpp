@@ -1,9 +1,10 @@
-// A preloadable library that makes one of the system calls the terminal platform depends on
-// fail, so that the end-to-end tests see how the game copes. FAILING_CALL names the call,
-// which then fails every time, or only its Nth call when written "name:N"; it fails with
-// the errno the system would give for a plausible cause. Every other call goes through.
+// A preloadable library that makes one of the system calls the platform depends on fail, so
+// that the end-to-end tests see how the game copes. FAILING_CALL names the call, which then
+// fails every time, or only its Nth call when written "name:N"; it fails with the errno the
+// system would give for a plausible cause. Every other call goes through.
 #include <dlfcn.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/timerfd.h>
 #include <termios.h>
@@ -80,6 +81,16 @@ int poll(pollfd* fds, nfds_t count, int timeout) {
     if (Fails("poll", calls, ENOMEM)) return -1;
     static auto* next = Next<int(pollfd*, nfds_t, int)>("poll");
     return next(fds, count, timeout);
+}
+
+// Gives its error as its result, as pthread functions do.
+int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                   void* argument) noexcept {
+    static std::atomic<int> calls{0};
+    if (Fails("pthread_create", calls, EAGAIN)) return EAGAIN;
+    static auto* next =
+        Next<int(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>("pthread_create");
+    return next(thread, attributes, start, argument);
 }
 
 }  // extern "C"

@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -25,6 +28,8 @@ constexpr std::int64_t NsPerMs = 1'000'000;
 constexpr std::int64_t IdleNs =
     std::chrono::duration_cast<std::chrono::nanoseconds>(DeviceSpeaker::IdleClose).count();
 constexpr auto HushWait = std::chrono::milliseconds(100);
+// The longest the end waits for the speaker's thread before leaving it to finish on its own.
+constexpr auto EndWait = std::chrono::milliseconds(50);
 constexpr std::int64_t NotYet = std::numeric_limits<std::int64_t>::min();
 
 // The last change posted, in one word: its moment times two, plus one when it is a tone.
@@ -38,11 +43,31 @@ constexpr Millis MomentOf(std::int64_t change) {
     return change >> 1;
 }
 
+// Every signal blocked while it lives; the mask as it was again however the scope is left.
+class AllSignalsBlocked {
+  public:
+    AllSignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous_);
+    }
+    ~AllSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+    AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+  private:
+    sigset_t previous_{};
+};
+
 }  // namespace
 
 // Three threads meet here. The caller's (the game's) posts changes and hushes; it never blocks
 // but for Hush's short wait. The speaker's own thread opens, starts and closes the device, and
 // sleeps in the timer between. The device's thread, while one runs, calls Render.
+//
+// The speaker's thread shares the ownership of all this, so that the speaker can end while the
+// thread is still inside a device call that does not return (an audio server that never
+// answers): the thread then finishes alone, closing what it opened, and the last owner frees it.
 struct DeviceSpeaker::Impl final : AudioSink {
     Impl(std::unique_ptr<AudioDevice> audioDevice, std::unique_ptr<SpeakerTimer> speakerTimer)
         : device(std::move(audioDevice)), timer(std::move(speakerTimer)) {}
@@ -52,6 +77,13 @@ struct DeviceSpeaker::Impl final : AudioSink {
     void Run(const std::stop_token& stop);
     bool Begin(const std::stop_token& stop);
     void End();
+    void Hush(std::chrono::steady_clock::time_point deadline);
+    // Set around each call into the device, and once the thread has done.
+    void InDevice(bool inside);
+    void Finished();
+    // True once the thread has done: waits until then, or until the deadline has passed and the
+    // thread is inside a device call, whichever comes first.
+    bool WaitForEnd(std::chrono::steady_clock::time_point deadline);
 
     const std::unique_ptr<AudioDevice> device;
     const std::unique_ptr<SpeakerTimer> timer;
@@ -76,7 +108,24 @@ struct DeviceSpeaker::Impl final : AudioSink {
     Device info;                 // guarded by infoMutex
     std::int64_t openBeganNs{};  // guarded by infoMutex
 
+    std::mutex endMutex;
+    std::condition_variable endChanged;
+    bool inDevice = false;  // guarded by endMutex
+    bool finished = false;  // guarded by endMutex
+
     std::jthread thread;
+
+    // Marks the speaker's thread as inside the device for the life of the object.
+    class DeviceCall {
+      public:
+        explicit DeviceCall(Impl& impl) : impl_(impl) { impl_.InDevice(true); }
+        ~DeviceCall() { impl_.InDevice(false); }
+        DeviceCall(const DeviceCall&) = delete;
+        DeviceCall& operator=(const DeviceCall&) = delete;
+
+      private:
+        Impl& impl_;
+    };
 };
 
 void DeviceSpeaker::Impl::Render(std::span<float> out, std::int64_t nowNs) {
@@ -160,12 +209,16 @@ void DeviceSpeaker::Impl::Run(const std::stop_token& stop) {
 // or when the speaker is ending meanwhile.
 bool DeviceSpeaker::Impl::Begin(const std::stop_token& stop) {
     const std::int64_t began = timer->NowNs();
-    const std::optional<AudioDevice::Format> format = device->Open(*this, stop);
-    if (!format) return false;
-    if (stop.stop_requested()) {
-        device->Close();
-        return false;
+    std::optional<AudioDevice::Format> format;
+    {
+        const DeviceCall call(*this);
+        format = device->Open(*this, stop);
+        if (format && stop.stop_requested()) {
+            device->Close();
+            format.reset();
+        }
     }
+    if (!format) return false;
     renderer =
         std::make_unique<ToneRenderer>(queue, format->sampleRate, format->bufferFrames, carried);
     {
@@ -177,13 +230,17 @@ bool DeviceSpeaker::Impl::Begin(const std::stop_token& stop) {
     firstCallbackNs.store(NotYet, std::memory_order_relaxed);
     active.store(renderer.get(), std::memory_order_release);
     startedNs = timer->NowNs();
+    const DeviceCall call(*this);
     device->Start();
     return true;
 }
 
 void DeviceSpeaker::Impl::End() {
     state.store(State::Closing);
-    device->Close();
+    {
+        const DeviceCall call(*this);
+        device->Close();
+    }
     active.store(nullptr, std::memory_order_relaxed);
     carried = renderer->Leave();
     renderer.reset();
@@ -191,24 +248,69 @@ void DeviceSpeaker::Impl::End() {
     info = Device{};
 }
 
+void DeviceSpeaker::Impl::Hush(std::chrono::steady_clock::time_point deadline) {
+    if (state.load() == State::Silent) return;
+    const std::uint32_t epoch = queue.Hush();
+    lastChange.store(PackChange(timer->NowNs() / NsPerMs, false));
+    timer->Wake();
+    // A device that is not running takes the hush when it next starts.
+    while (state.load() == State::Open && !queue.Acknowledged(epoch) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+void DeviceSpeaker::Impl::InDevice(bool inside) {
+    const std::lock_guard lock(endMutex);
+    inDevice = inside;
+    endChanged.notify_all();
+}
+
+void DeviceSpeaker::Impl::Finished() {
+    const std::lock_guard lock(endMutex);
+    finished = true;
+    endChanged.notify_all();
+}
+
+bool DeviceSpeaker::Impl::WaitForEnd(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(endMutex);
+    endChanged.wait_until(lock, deadline, [this] { return finished; });
+    // Outside the device the thread only has its own quick steps left: those are waited for.
+    endChanged.wait(lock, [this] { return finished || inDevice; });
+    return finished;
+}
+
 DeviceSpeaker::DeviceSpeaker(std::unique_ptr<AudioDevice> device,
                              std::unique_ptr<SpeakerTimer> timer)
-    : impl_(std::make_unique<Impl>(std::move(device), std::move(timer))) {
+    : impl_(std::make_shared<Impl>(std::move(device), std::move(timer))) {
     // The speaker's thread and the device threads it starts never take the game's signals.
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    impl_->thread =
-        std::jthread([impl = impl_.get()](const std::stop_token& stop) { impl->Run(stop); });
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    const AllSignalsBlocked blocked;
+    try {
+        impl_->thread = std::jthread([impl = impl_](const std::stop_token& stop) {
+            impl->Run(stop);
+            impl->Finished();
+        });
+    } catch (const std::system_error&) {
+        // No thread to open a device with (too little memory left for its stack, say).
+        impl_->state.store(State::Silent);
+    } catch (const std::bad_alloc&) {
+        impl_->state.store(State::Silent);
+    }
 }
 
 DeviceSpeaker::~DeviceSpeaker() {
-    Hush();
+    const auto deadline = std::chrono::steady_clock::now() + EndWait;
+    impl_->Hush(deadline);
+    if (!impl_->thread.joinable()) return;
     impl_->thread.request_stop();
     impl_->timer->Wake();
-    impl_->thread.join();
+    // Joining a thread held inside the device would hold the program's end up for as long as
+    // the device likes (an audio server that never answers: half a minute).
+    if (impl_->WaitForEnd(deadline)) {
+        impl_->thread.join();
+    } else {
+        impl_->thread.detach();
+    }
 }
 
 void DeviceSpeaker::ToneOn(int hz, Millis at) {
@@ -220,16 +322,7 @@ void DeviceSpeaker::ToneOff(Millis at) {
 }
 
 void DeviceSpeaker::Hush() {
-    if (CurrentState() == State::Silent) return;
-    const std::uint32_t epoch = impl_->queue.Hush();
-    impl_->lastChange.store(PackChange(impl_->timer->NowNs() / NsPerMs, false));
-    impl_->timer->Wake();
-    // A device that is not running takes the hush when it next starts.
-    const auto deadline = std::chrono::steady_clock::now() + HushWait;
-    while (CurrentState() == State::Open && !impl_->queue.Acknowledged(epoch) &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    impl_->Hush(std::chrono::steady_clock::now() + HushWait);
 }
 
 DeviceSpeaker::State DeviceSpeaker::CurrentState() const {

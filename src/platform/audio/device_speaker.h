@@ -43,9 +43,12 @@ class DeviceSpeaker : public Speaker {
     // Silence this long ends the device's stream: longer than any silence inside a tune.
     static constexpr std::chrono::milliseconds IdleClose{1000};
 
-    // Returns at once; the device opens in the background.
+    // Returns at once; the device opens in the background. Without a thread of its own (the
+    // system cannot start one) the speaker is silent from the start.
     DeviceSpeaker(std::unique_ptr<AudioDevice> device, std::unique_ptr<SpeakerTimer> timer);
-    // Closes the device, after waiting for an open in progress to end.
+    // Closes the device, after waiting for an open in progress to end, but never for long: a
+    // device call that has not returned by then is left to finish on the speaker's own thread,
+    // which then closes what it opened and frees what it used.
     ~DeviceSpeaker() override;
     DeviceSpeaker(const DeviceSpeaker&) = delete;
     DeviceSpeaker& operator=(const DeviceSpeaker&) = delete;
@@ -67,7 +70,7 @@ class DeviceSpeaker : public Speaker {
 
   private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_;
 };
 
 }  // namespace mistero

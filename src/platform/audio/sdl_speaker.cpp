@@ -13,8 +13,10 @@
 #include <span>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/sound_servers.h"
 #include "platform/audio/steady_timer.h"
 
 namespace mistero {
@@ -53,7 +55,7 @@ void* SilenceAlsa() {
 // One SDL audio device at a time, with SDL's audio subsystem up only while it is open.
 class SdlAudioDevice final : public AudioDevice {
   public:
-    SdlAudioDevice() = default;
+    SdlAudioDevice();
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -73,7 +75,15 @@ class SdlAudioDevice final : public AudioDevice {
     bool userChose_ = false;
     std::string driver_;  // the driver that opened first; every later open uses it alone
     void* alsa_ = nullptr;
+    SoundServers servers_;
 };
+
+// Before the speaker's thread starts, so that no other thread reads the environment meanwhile.
+SdlAudioDevice::SdlAudioDevice()
+    : servers_(FindSoundServers([](const char* name) { return std::getenv(name); })) {
+    // Whichever way PulseAudio's library is reached (its SDL driver, or ALSA's plugin for it).
+    if (servers_.pulseServer) setenv("PULSE_SERVER", servers_.pulseServer->c_str(), 1);
+}
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) Close();
@@ -98,9 +108,14 @@ std::optional<AudioDevice::Format> SdlAudioDevice::Open(AudioSink& sink,
     } else if (!driver_.empty()) {
         opened = TryDriver(driver_.c_str());
     } else {
-        // An empty name leaves the choice to SDL.
+        // An empty name leaves the choice to SDL. A sound server's driver is tried only where
+        // its server can answer: elsewhere its library would look for it at length, and
+        // PulseAudio's would make directories on the way.
+        const std::string_view pipeWire = "pipewire", pulse = "pulseaudio";
         for (const char* name : {"pipewire", "pulseaudio", "alsa", ""}) {
             if (stop.stop_requested()) break;
+            if ((name == pipeWire && !servers_.pipeWire) || (name == pulse && !servers_.pulse))
+                continue;
             opened = TryDriver(name);
             if (opened) break;
         }

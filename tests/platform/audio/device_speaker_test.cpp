@@ -1,6 +1,7 @@
 // The speaker's device life on a scripted device and clock: open while there is something to
 // play, closed a second after the last silence began, opened again for the next tone with that
-// tone on its sample of the new stream, and never a wait with a timeout while closed.
+// tone on its sample of the new stream, and never a wait with a timeout while closed; and its
+// end, which never waits long for a device that does not return.
 #include "platform/audio/device_speaker.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -21,11 +23,13 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/tune.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/square_synth.h"
+#include "platform/audio/steady_timer.h"
 #include "platform/audio/tone_queue.h"
 #include "platform/audio/tone_renderer.h"
 #include "support/case_name.h"
@@ -608,6 +612,105 @@ TEST_P(SpeakerEndWhileOpeningTest, DestructorWaitsForTheOpenAndClosesWhatOpened)
 INSTANTIATE_TEST_SUITE_P(Ends, SpeakerEndWhileOpeningTest,
                          ::testing::Values(EndCase{"open fails", false, {"open"}},
                                            EndCase{"open succeeds", true, {"open", "close"}}),
+                         mistero::testing::CaseName{});
+
+// What a device that holds one of its calls reports; the test keeps a share of it, since the
+// device may outlive the speaker.
+struct HeldCall {
+    explicit HeldCall(std::string held) : call(std::move(held)) {}
+
+    // Records the call and, when it is the one held, returns only once released or after the
+    // hold, whatever the stop token says: as a client library whose server never answers.
+    void Enter(const std::string& name) {
+        std::unique_lock lock(mutex);
+        calls.push_back(name);
+        changed.notify_all();
+        if (name == call) changed.wait_for(lock, Hold, [this] { return released; });
+    }
+    void WaitEntered(const std::string& name) {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(
+            lock, Patience,
+            [&] { return std::find(calls.begin(), calls.end(), name) != calls.end(); }))
+            << "the speaker never called " << name;
+    }
+    void Release() {
+        const std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    // Waits for the device to be destroyed; gives the calls it had.
+    std::vector<std::string> WaitDestroyed() {
+        std::unique_lock lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, Patience, [this] { return destroyed; }))
+            << "the device was never destroyed";
+        return calls;
+    }
+
+    static constexpr auto Hold = 2s;
+    const std::string call;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> calls;
+    bool released = false;
+    bool destroyed = false;
+};
+
+class HoldingDevice final : public AudioDevice {
+  public:
+    explicit HoldingDevice(std::shared_ptr<HeldCall> held) : held_(std::move(held)) {}
+    ~HoldingDevice() override {
+        const std::lock_guard lock(held_->mutex);
+        held_->destroyed = true;
+        held_->changed.notify_all();
+    }
+    HoldingDevice(const HoldingDevice&) = delete;
+    HoldingDevice& operator=(const HoldingDevice&) = delete;
+
+    std::optional<Format> Open(AudioSink& /*sink*/, const std::stop_token& /*stop*/) override {
+        held_->Enter("open");
+        return Format{"holding", Rate, Frames};
+    }
+    void Start() override { held_->Enter("start"); }
+    void Close() override { held_->Enter("close"); }
+
+  private:
+    std::shared_ptr<HeldCall> held_;
+};
+
+struct HeldCase {
+    const char* what;  // the call held
+    std::vector<std::string> calls;
+    friend void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SpeakerEndWhileHeldTest : public ::testing::TestWithParam<HeldCase> {};
+
+// The speaker ends while its thread is held inside the device: the end comes at once all the
+// same, and the thread, once the device lets it go, closes what opened and frees the device.
+TEST_P(SpeakerEndWhileHeldTest, EndsAtOnceAndLeavesTheDeviceToCloseLater) {
+    const HeldCase& c = GetParam();
+    auto held = std::make_shared<HeldCall>(c.what);
+    auto speaker = std::make_unique<DeviceSpeaker>(std::make_unique<HoldingDevice>(held),
+                                                   std::make_unique<SteadyTimer>());
+    if (held->call == "close") {
+        ASSERT_EQ(speaker->WaitFor(State::Open, Patience), State::Open);
+    } else {
+        held->WaitEntered(held->call);
+    }
+    const auto before = std::chrono::steady_clock::now();
+    speaker.reset();
+    const std::chrono::duration<double, std::milli> took =
+        std::chrono::steady_clock::now() - before;
+    std::printf("[ %s held ] the speaker ended in %.1f ms\n", c.what, took.count());
+    EXPECT_LT(took.count(), 100.0);
+    held->Release();
+    EXPECT_EQ(held->WaitDestroyed(), c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SpeakerEndWhileHeldTest,
+                         ::testing::Values(HeldCase{"open", {"open", "close"}},
+                                           HeldCase{"close", {"open", "start", "close"}}),
                          mistero::testing::CaseName{});
 
 }  // namespace
