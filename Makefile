@@ -20,6 +20,7 @@ play: build
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+	@$(MAKE) --no-print-directory test-web
 
 asan: deps
 	@cmake --preset asan >/dev/null
@@ -39,7 +40,7 @@ lint: build
 	@bash tools/lint.sh build
 
 clean:
-	rm -rf build build-asan build-clang build-deb
+	rm -rf build build-asan build-clang build-web build-deb
 
 # make bench: what the real game costs, measured under a pseudo-terminal.
 # BENCH_ARGS passes options on, e.g. make bench BENCH_ARGS="--runs 2 --samples 4".
@@ -65,3 +66,24 @@ deb: deb-build
 
 package-check: deb-build
 	@bash tools/check_package.sh $(DEB_DIR)
+
+# make web: the game as one static page in build-web/ (index.html, mistero.js, mistero.wasm),
+# built with emscripten. make test-web: that page in headless Chromium through playwright-core,
+# installed from tests/web/package-lock.json into tests/web/node_modules; it compares the canvas
+# with the renderer's picture from the native build.
+.PHONY: web web-test-deps test-web bench-web
+web:
+	@bash tools/ensure-deps.sh web
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+web-test-deps:
+	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
+		npm ci --no-audit --no-fund --loglevel=error; }
+
+test-web: build web web-test-deps
+	@cd tests/web && node --test
+
+# What the page costs: sizes, first frame, work at a key prompt, key to frame, tunes' lengths.
+bench-web: web web-test-deps
+	@node tests/web/bench.mjs $(BENCH_ARGS)

@@ -24,7 +24,11 @@ ALLOWED = {
     "platform/audio": ["platform/common", "console"],
     "platform/terminal": ["platform/audio", "platform/common", "console"],
     "platform/vga": ["console"],
-    ".": ["turns", "console", "platform/common", "platform/terminal"],  # main.cpp
+    "platform/window": ["platform/vga", "platform/audio", "platform/common", "console"],
+    # main.cpp and web_main.cpp
+    ".": ["turns", "console", "platform/common", "platform/terminal", "platform/window",
+          "platform/web"],
+    "platform/web": ["platform/vga", "platform/audio", "platform/common", "console"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

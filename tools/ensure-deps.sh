@@ -13,6 +13,7 @@ case "${1:-}" in
     deb) packages+=(dpkg-dev file gzip lintian desktop-file-utils appstream) ;;
     clang) packages+=(clang) ;;
     lint) packages+=(clang-format-14 clang-tidy-14 python3 git) ;;
+    web) packages+=(emscripten chromium python3); command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -1,0 +1,27 @@
+// The page's side of the browser platform: the functions of page.js, linked into the program
+// as imports (emscripten's JavaScript library).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Sets up the canvas, the keyboard, the layout and the test hooks.
+void PageOpen();
+// The steady clock (performance.now), in milliseconds with a fraction.
+double PageNow();
+// The browser's time of day in hundredths of a second since midnight.
+double PageTimeOfDay();
+// Suspends the program (through asyncify) until the deadline on the steady clock (none when
+// negative) or, when forKey, until a key comes; also at a break. A spurious return is allowed.
+void PageWait(double deadline, int forKey);
+// Pixel rows top..bottom of the image at pixels changed: the canvas takes them at the next
+// frame.
+void PagePaint(const std::uint8_t* pixels, int top, int bottom);
+// A line of our own (UTF-8) below the picture, or alone on a black page; none when empty.
+void PageLine(const char* text, int alone);
+// Starts an audio stream: its callbacks come to WebRender until it returns 0.
+void PageSound();
+// Records a tone change for the page's test hook.
+void PageTone(int hz, double at);
+}

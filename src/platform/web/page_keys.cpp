@@ -1,0 +1,108 @@
+// The browser's key values to the PC's key codes.
+#include "platform/web/page_keys.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "console/cp437.h"
+
+namespace mistero {
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    KeyPress press;
+};
+
+// The keys the browser names, as the PC reported them.
+// clang-format off
+constexpr std::array<NamedKey, 25> NamedKeys = {{
+    {"Enter", Char(key::Enter)},          {"Backspace", Char(key::Backspace)},
+    {"Tab", Char(key::Tab)},              {"Escape", Char(key::Escape)},
+    {"F1", Extended(key::Function(1))},   {"F2", Extended(key::Function(2))},
+    {"F3", Extended(key::Function(3))},   {"F4", Extended(key::Function(4))},
+    {"F5", Extended(key::Function(5))},   {"F6", Extended(key::Function(6))},
+    {"F7", Extended(key::Function(7))},   {"F8", Extended(key::Function(8))},
+    {"F9", Extended(key::Function(9))},   {"F10", Extended(key::Function(10))},
+    {"F12", Extended(key::F12)},
+    {"Home", Extended(key::Home)},        {"ArrowUp", Extended(key::Up)},
+    {"PageUp", Extended(key::PageUp)},    {"ArrowLeft", Extended(key::Left)},
+    {"ArrowRight", Extended(key::Right)}, {"End", Extended(key::End)},
+    {"ArrowDown", Extended(key::Down)},   {"PageDown", Extended(key::PageDown)},
+    {"Insert", Extended(key::Insert)},    {"Delete", Extended(key::Delete)},
+}};
+// clang-format on
+
+// The PC's scan codes of the letters a to z: its keys in their rows, as on a US keyboard.
+constexpr std::array<std::uint8_t, 26> LetterScanCodes = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a .. m
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n .. z
+};
+
+std::optional<KeyPress> Named(std::string_view name) {
+    for (const NamedKey& k : NamedKeys) {
+        if (k.name == name) return k.press;
+    }
+    return std::nullopt;
+}
+
+// The one character a key value holds, if it holds exactly one.
+std::optional<char32_t> SingleCharacter(std::string_view key) {
+    if (key.empty()) return std::nullopt;
+    std::size_t i = 0;
+    const char32_t c = DecodeUtf8(key, i);
+    if (i != key.size()) return std::nullopt;
+    return c;
+}
+
+// The letter a to z a key stands for: its value, or else its place ("KeyH"), since some
+// systems give Alt+letter a character of its own.
+std::optional<char> Letter(const PageKeyEvent& event) {
+    const std::optional<char32_t> c = SingleCharacter(event.key);
+    if (c && *c >= U'a' && *c <= U'z') return static_cast<char>(*c);
+    if (c && *c >= U'A' && *c <= U'Z') return static_cast<char>(*c - U'A' + U'a');
+    if (event.code.size() == 4 && event.code.substr(0, 3) == "Key" && event.code[3] >= 'A' &&
+        event.code[3] <= 'Z') {
+        return static_cast<char>(event.code[3] - 'A' + 'a');
+    }
+    return std::nullopt;
+}
+
+PageKey Game(KeyPress press) {
+    return {PageKey::Kind::Key, press};
+}
+
+PageKey Character(char32_t c) {
+    const std::optional<std::uint8_t> code = UnicodeToCp437(c);
+    if (!code || *code < 32 || *code == 127) return {PageKey::Kind::Dropped, {}};
+    return Game(Char(*code));
+}
+
+}  // namespace
+
+PageKey KeyFromPage(const PageKeyEvent& event) {
+    using Kind = PageKey::Kind;
+    const std::optional<char32_t> c = SingleCharacter(event.key);
+    if (event.meta) return {};
+    if (event.ctrl && event.alt && c) return Character(*c);  // AltGr on some systems
+    if (event.ctrl) {
+        const std::optional<char> letter = event.alt ? std::nullopt : Letter(event);
+        if (letter == 'c') return {Kind::Break, {}};
+        return {};
+    }
+    if (event.alt) {
+        const std::optional<char> letter = Letter(event);
+        if (letter == 'h') return Game(Extended(key::F1));
+        if (letter) return Game(Extended(LetterScanCodes[static_cast<std::size_t>(*letter - 'a')]));
+        return {Kind::Dropped, {}};  // Alt+Left would leave the page
+    }
+    if (event.key == "F11") return {Kind::FullScreen, {}};
+    if (event.key == "Tab" && event.shift) return Game(Extended(key::ShiftTab));
+    if (const std::optional<KeyPress> named = Named(event.key)) return Game(*named);
+    if (c) return Character(*c);
+    return {};  // a modifier alone, a dead key, a key the PC lacked
+}
+
+}  // namespace mistero

@@ -1,0 +1,239 @@
+// The browser platform: waits suspended through asyncify until a page timer or a key wakes
+// them, the screen drawn by the pixel renderer into the canvas at the next frame, the cursor
+// blinking on the VGA's own rhythm, tones rendered by the shared synth into Web Audio.
+#include "platform/web/web_platform.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/program_exit.h"
+#include "platform/common/key_buffer.h"
+#include "platform/vga/cursor_blink.h"
+#include "platform/vga/scale_layout.h"
+#include "platform/web/page_calls.h"
+#include "platform/web/page_keys.h"
+#include "platform/web/page_picture.h"
+#include "platform/web/page_speaker.h"
+
+namespace mistero {
+
+struct WebPlatform::Impl {
+    // What the page's key handler passes in: the key's value and its code, NUL-terminated.
+    static constexpr std::size_t KeyTextBytes = 32;
+
+    Impl() : start(Clock()) { PageOpen(); }
+
+    static Millis Clock() { return static_cast<Millis>(std::floor(PageNow())); }
+
+    void TakeBreak() {
+        if (!breakTyped) return;
+        breakTyped = false;
+        throw ProgramExit{BreakStatus, false};
+    }
+
+    // Brings the canvas up to the screen, the cursor in its phase of the moment.
+    void Draw(Millis now) {
+        const bool cursorOn = vga::CursorBlinkAt(now - start).on;
+        if (const auto band = picture.Show(screen, cursorOn)) {
+            PagePaint(picture.Pixels(), band->top, band->bottom);
+        }
+    }
+
+    // Until the deadline, or a key when forKey; a break ends the wait when breakEnds. The
+    // cursor blinks meanwhile, and nothing else wakes the program.
+    void Wait(std::optional<Millis> deadline, bool forKey, bool breakEnds) {
+        for (;;) {
+            if (breakEnds) TakeBreak();
+            if (forKey && !keys.Empty()) return;
+            const Millis now = Clock();
+            if (deadline && now >= *deadline) return;
+            Draw(now);
+            std::optional<Millis> wake = deadline;
+            if (screen.cursorVisible) {
+                const Millis toggle = start + vga::CursorBlinkAt(now - start).nextToggle;
+                wake = wake ? std::min(*wake, toggle) : toggle;
+            }
+            PageWait(wake ? static_cast<double>(*wake) : -1.0, forKey ? 1 : 0);
+        }
+    }
+
+    // A key from the page: the PC's key kept for the game, the break noted.
+    PageKey Take(const PageKeyEvent& event) {
+        const PageKey key = KeyFromPage(event);
+        if (key.kind == PageKey::Kind::Key) keys.Push(key.press);  // dropped beyond 15
+        if (key.kind == PageKey::Kind::Break) breakTyped = true;
+        return key;
+    }
+
+    void Tone(int hz, Millis at) {
+        PageTone(hz, static_cast<double>(at));
+        if (speaker.Post(hz, at, Clock())) PageSound();
+    }
+
+    const Millis start;  // the cursor's blink counts from here
+    ScreenImage screen;
+    PagePicture picture;
+    KeyBuffer keys;
+    bool breakTyped = false;
+    PageSpeaker speaker;
+    std::array<float, PageSpeaker::CallbackFrames> sound{};
+    std::array<std::array<char, KeyTextBytes>, 2> keyText{};
+    std::string screenText;
+};
+
+namespace {
+
+// The platform the page's callbacks reach; there is one at a time.
+WebPlatform::Impl* live = nullptr;
+
+// A key's field as the page passed it in.
+std::string_view KeyField(const std::array<char, WebPlatform::Impl::KeyTextBytes>& field) {
+    const auto end = std::find(field.begin(), field.end(), '\0');
+    return {field.data(), static_cast<std::size_t>(end - field.begin())};
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() : impl_(std::make_unique<Impl>()) {
+    live = impl_.get();
+}
+
+WebPlatform::~WebPlatform() {
+    impl_->speaker.Hush();
+    live = nullptr;
+}
+
+void WebPlatform::ShowLine(std::string_view text, bool alone) {
+    const std::string line(text);
+    PageLine(line.c_str(), alone ? 1 : 0);
+}
+
+void WebPlatform::WaitToStart(bool enterOnly) {
+    while (!impl_->keys.Empty()) impl_->keys.Pop();
+    for (;;) {
+        impl_->Wait(std::nullopt, true, false);
+        impl_->breakTyped = false;
+        if (!enterOnly || impl_->keys.Pop() == Char(key::Enter)) break;
+    }
+    while (!impl_->keys.Empty()) impl_->keys.Pop();
+}
+
+void WebPlatform::Hush() {
+    impl_->speaker.Hush();
+}
+
+void WebPlatform::Present(const ScreenImage& screen) {
+    impl_->TakeBreak();
+    impl_->screen = screen;
+    impl_->Draw(Now());
+}
+
+bool WebPlatform::KeyWaiting() {
+    impl_->TakeBreak();
+    return !impl_->keys.Empty();
+}
+
+KeyPress WebPlatform::ReadKey() {
+    impl_->Wait(std::nullopt, true, true);
+    return impl_->keys.Pop();
+}
+
+Millis WebPlatform::Now() {
+    return Impl::Clock();
+}
+
+void WebPlatform::SleepUntil(Millis deadline) {
+    impl_->Wait(deadline, false, true);
+}
+
+std::int64_t WebPlatform::HundredthsSinceMidnight() {
+    return static_cast<std::int64_t>(PageTimeOfDay());
+}
+
+void WebPlatform::ToneOn(int hz, Millis at) {
+    impl_->Tone(hz, at);
+}
+
+void WebPlatform::ToneOff(Millis at) {
+    impl_->Tone(0, at);
+}
+
+// A canvas is a colour display.
+bool WebPlatform::IsMonochrome() {
+    return false;
+}
+
+}  // namespace mistero
+
+// The page's calls into the program. They run while the game is suspended in a wait, and
+// never wait themselves.
+extern "C" {
+
+// Where the page writes a key's value and code before WebKey.
+EMSCRIPTEN_KEEPALIVE char* WebKeyText() {
+    return mistero::live != nullptr ? mistero::live->keyText[0].data() : nullptr;
+}
+
+// A keydown with its modifiers (1 Shift, 2 Ctrl, 4 Alt, 8 Meta): what the page does with it
+// (the kind of mistero::PageKey), with the PC's code in bits 8 to 15 and bit 16 set for an
+// extended key.
+EMSCRIPTEN_KEEPALIVE int WebKey(int modifiers) {
+    using mistero::live;
+    if (live == nullptr) return 0;
+    const mistero::PageKey key = live->Take(
+        {mistero::KeyField(live->keyText[0]), mistero::KeyField(live->keyText[1]),
+         (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
+    return static_cast<int>(key.kind) | key.press.code << 8 | (key.press.extended ? 1 << 16 : 0);
+}
+
+// The next samples of the audio stream, into WebSoundBuffer; 0 once the stream is
+// to stop (its last samples are there all the same).
+EMSCRIPTEN_KEEPALIVE int WebRender(int sampleRate, double now) {
+    using mistero::live;
+    if (live == nullptr) return 0;
+    return live->speaker.Render(live->sound, sampleRate, now) ? 1 : 0;
+}
+
+// How many tone changes sounded late, posted after their samples had gone.
+EMSCRIPTEN_KEEPALIVE int WebLateChanges() {
+    return mistero::live != nullptr ? mistero::live->speaker.LateChanges() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const float* WebSoundBuffer() {
+    return mistero::live != nullptr ? mistero::live->sound.data() : nullptr;
+}
+
+// Where the picture goes in a drawable of width x height device pixels: the whole
+// magnification sx, sy, then the destination x, y, w, h.
+EMSCRIPTEN_KEEPALIVE const int* WebLayout(int width, int height) {
+    static std::array<int, 6> out{};
+    const mistero::vga::ScaleLayout l = mistero::vga::LayoutFor(width, height);
+    out = {l.sx, l.sy, l.dest.x, l.dest.y, l.dest.w, l.dest.h};
+    return out.data();
+}
+
+// The screen the canvas shows, as text: 25 rows, trailing blanks removed, joined by newlines.
+EMSCRIPTEN_KEEPALIVE const char* WebScreenText() {
+    using mistero::live;
+    if (live == nullptr) return "";
+    const mistero::ScreenImage& screen = live->picture.Shown();
+    live->screenText.clear();
+    for (int row = 1; row <= mistero::ScreenRows; ++row) {
+        std::string line;
+        for (int column = 1; column <= mistero::ScreenColumns; ++column) {
+            mistero::AppendUtf8(line, mistero::Cp437ToUnicode(screen.At(column, row).ch));
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (row > 1) live->screenText += '\n';
+        live->screenText += line;
+    }
+    return live->screenText.c_str();
+}
+}

@@ -1,0 +1,156 @@
+// Shared by the page's tests: build-web/ served on a free local port by python3's static
+// server, the page in headless Chromium through playwright-core, the screen read through the
+// page's test hooks.
+import { execFileSync, spawn } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceDir = path.resolve(here, '../../..');
+export const pageDir = process.env.MISTERO_WEB_DIR ?? path.join(sourceDir, 'build-web');
+// The native helper that draws help page 1 of a one-player game with the pixel renderer.
+export const helpPicture =
+    process.env.MISTERO_HELP_PICTURE ?? path.join(sourceDir, 'build/tests/e2e/help_picture');
+
+// The folder on a static server of its own: {url, close}.
+export async function serve(dir = pageDir) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                   '--directory', dir], {stdio: ['ignore', 'pipe', 'pipe']});
+  let out = '';
+  server.stdout.setEncoding('utf8');
+  for await (const chunk of server.stdout) {
+    out += chunk;
+    const port = /port (\d+)/.exec(out);
+    if (port) {
+      return {url: `http://127.0.0.1:${port[1]}/`, close: () => server.kill()};
+    }
+  }
+  throw new Error(`the static server did not start: ${out}`);
+}
+
+// Headless Chromium: Debian's, or the one CHROMIUM names.
+export function launch() {
+  return chromium.launch({executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium'});
+}
+
+// A page of the game in a viewport of the given size (CSS pixels, one device pixel each):
+// 720x540 shows the picture at scale 1.
+export class GamePage {
+  static async open(browser, url, viewport = {width: 720, height: 540}) {
+    const page = await browser.newPage({viewport, deviceScaleFactor: 1});
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    const requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    await page.goto(url);
+    await page.waitForFunction(() => typeof window.misteroScreenText === 'function');
+    return new GamePage(page, errors, requests);
+  }
+
+  constructor(page, errors, requests) {
+    this.page = page;
+    this.errors = errors;  // the page's uncaught errors
+    this.requests = requests;  // every address the page asked for
+  }
+
+  screen() {
+    return this.page.evaluate(() => window.misteroScreenText());
+  }
+
+  // The line of our own, and whether it stands alone with the picture hidden.
+  line() {
+    return this.page.evaluate(() => ({
+      text: document.getElementById('line').textContent,
+      alone: getComputedStyle(document.getElementById('screen')).visibility === 'hidden',
+    }));
+  }
+
+  // Until the screen shows the text; the screen is in the error when it does not.
+  async waitFor(text, timeout = 15000) {
+    try {
+      await this.page.waitForFunction((t) => window.misteroScreenText().includes(t), text,
+                                      {timeout, polling: 50});
+    } catch (e) {
+      throw new Error(`"${text}" did not appear; the screen:\n${await this.screen()}`);
+    }
+  }
+
+  async waitForLine(text, timeout = 15000) {
+    await this.page.waitForFunction(
+        (t) => document.getElementById('line').textContent === t, text, {timeout, polling: 50});
+  }
+
+  // Real key events, one after another, as playwright names the keys ("a", "F1", "Alt+h").
+  async press(...keys) {
+    for (const key of keys) await this.page.keyboard.press(key);
+  }
+
+  // A key of another layout, which playwright's keyboard lacks: a trusted keydown and keyup
+  // straight through the browser's input, as an Italian keyboard sends "è" from [.
+  async pressLayoutKey(key, code) {
+    this.cdp ??= await this.page.context().newCDPSession(this.page);
+    await this.cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key, code, text: key});
+    await this.cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code});
+  }
+
+  tones() {
+    return this.page.evaluate(() => window.misteroTones());
+  }
+
+  keys() {
+    return this.page.evaluate(() => window.misteroKeys());
+  }
+
+  // The visible canvas: its size and its RGBA pixels.
+  async canvas() {
+    const {width, height, data} = await this.page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const pixels = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let text = '';
+      for (let i = 0; i < pixels.length; i += 0x8000) {
+        text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+      }
+      return {width: c.width, height: c.height, data: btoa(text)};
+    });
+    return {width, height, data: Buffer.from(data, 'base64')};
+  }
+
+  close() {
+    return this.page.close();
+  }
+}
+
+// Waits until the page's next frames are painted.
+export async function painted(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+// Where the canvas differs from the pixel renderer's picture of help page 1, drawn natively
+// by help_picture from a game of its own and magnified by whole pixels to the canvas's size;
+// null when they agree pixel for pixel.
+export async function differenceFromHelpPicture(game) {
+  await painted(game.page);
+  const canvas = await game.canvas();
+  const ppm = execFileSync(helpPicture);
+  const header = /^P6\s+720\s+400\s+255\s/.exec(ppm.toString('latin1', 0, 20));
+  if (!header) return 'help_picture wrote no 720x400 picture';
+  const image = ppm.subarray(header[0].length);
+  const sx = canvas.width / 720, sy = canvas.height / 400;
+  if (!Number.isInteger(sx) || !Number.isInteger(sy)) {
+    return `the canvas is ${canvas.width}x${canvas.height}, no whole multiple of 720x400`;
+  }
+  let wrong = 0, first = null;
+  for (let y = 0; y < canvas.height; ++y) {
+    for (let x = 0; x < canvas.width; ++x) {
+      const c = (y * canvas.width + x) * 4;
+      const r = (Math.floor(y / sy) * 720 + Math.floor(x / sx)) * 3;
+      if (canvas.data.compare(image, r, r + 3, c, c + 3) !== 0 || canvas.data[c + 3] !== 255) {
+        first ??= {x, y, canvas: [...canvas.data.subarray(c, c + 4)],
+                   renderer: [...image.subarray(r, r + 3)]};
+        ++wrong;
+      }
+    }
+  }
+  return wrong ? `${wrong} pixels differ, the first ${JSON.stringify(first)}` : null;
+}
