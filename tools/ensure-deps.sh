@@ -3,8 +3,10 @@
 # with apt-get as root, through sudo where it exists; otherwise names them and stops.
 set -euo pipefail
 
+# The end-to-end tests play the game in tmux, and in its window on an X server of their own
+# (Xvfb) with real key events (xdotool) and screenshots (xwd, from x11-apps).
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-dev tmux
-    python3 python3-fonttools fonts-pc strace)
+    python3 python3-fonttools fonts-pc strace xvfb xdotool x11-apps)
 # Extra groups: the benchmark runs under Python, builds its ncurses reference with the C
 # compiler and plays the game through a PulseAudio server of its own (pactl, parec);
 # the Debian package needs dpkg's shared-library tools; the lint, the pinned LLVM tools.
@@ -20,6 +22,7 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
     for tool in c++ cmake ninja tmux; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "Please install: a C++20 compiler, cmake (3.25+), ninja, ncursesw, SDL2, GoogleTest, tmux," >&2
+            echo "Xvfb, xdotool and xwd (for the window's tests)," >&2
             echo "Python 3 with fontTools and the font Px_IBM_VGA9.ttf (int10h.org)." >&2
             exit 1
         fi

@@ -23,7 +23,7 @@ restart() {
 }
 
 status=0
-timeout 5 "$game" </dev/null >"$work/out" 2>"$work/err" || status=$?
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 5 "$game" </dev/null >"$work/out" 2>"$work/err" || status=$?
 [ "$status" = 1 ] || fail "without a terminal: status $status, not 1"
 [ ! -s "$work/out" ] || fail "without a terminal: wrote on stdout"
 [ "$(wc -l <"$work/err")" = 1 ] || fail "without a terminal: not one line on stderr: $(cat "$work/err")"

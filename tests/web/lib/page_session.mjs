@@ -9,9 +9,10 @@ import { chromium } from 'playwright-core';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '../../..');
 export const pageDir = process.env.MISTERO_WEB_DIR ?? path.join(sourceDir, 'build-web');
-// The native helper that draws help page 1 of a one-player game with the pixel renderer.
+// The native helper that draws a screen with the pixel renderer; with no keys, help page 1 of
+// a one-player game.
 export const helpPicture =
-    process.env.MISTERO_HELP_PICTURE ?? path.join(sourceDir, 'build/tests/e2e/help_picture');
+    process.env.MISTERO_SCREEN_PICTURE ?? path.join(sourceDir, 'build/tests/e2e/screen_picture');
 
 // The folder on a static server of its own: {url, close}.
 export async function serve(dir = pageDir) {
@@ -127,14 +128,14 @@ export async function painted(page) {
 }
 
 // Where the canvas differs from the pixel renderer's picture of help page 1, drawn natively
-// by help_picture from a game of its own and magnified by whole pixels to the canvas's size;
+// by screen_picture from a game of its own and magnified by whole pixels to the canvas's size;
 // null when they agree pixel for pixel.
 export async function differenceFromHelpPicture(game) {
   await painted(game.page);
   const canvas = await game.canvas();
   const ppm = execFileSync(helpPicture);
   const header = /^P6\s+720\s+400\s+255\s/.exec(ppm.toString('latin1', 0, 20));
-  if (!header) return 'help_picture wrote no 720x400 picture';
+  if (!header) return 'screen_picture wrote no 720x400 picture';
   const image = ppm.subarray(header[0].length);
   const sx = canvas.width / 720, sy = canvas.height / 400;
   if (!Number.isInteger(sx) || !Number.isInteger(sy)) {

@@ -1,0 +1,120 @@
+// SDL keys to PC keys: tables by position for the keys that type nothing, letters for the
+// combinations, the console's code page for text.
+#include "platform/window/sdl_keys.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/cp437.h"
+
+namespace mistero {
+namespace {
+
+struct PositionKey {
+    SDL_Scancode scancode;
+    KeyPress key;
+};
+
+// The keys that type no text, whatever the layout.
+// clang-format off
+constexpr PositionKey PlainKeys[] = {
+    {SDL_SCANCODE_ESCAPE, Char(key::Escape)},       {SDL_SCANCODE_BACKSPACE, Char(key::Backspace)},
+    {SDL_SCANCODE_HOME, Extended(key::Home)},       {SDL_SCANCODE_UP, Extended(key::Up)},
+    {SDL_SCANCODE_PAGEUP, Extended(key::PageUp)},   {SDL_SCANCODE_LEFT, Extended(key::Left)},
+    {SDL_SCANCODE_RIGHT, Extended(key::Right)},     {SDL_SCANCODE_END, Extended(key::End)},
+    {SDL_SCANCODE_DOWN, Extended(key::Down)},       {SDL_SCANCODE_PAGEDOWN, Extended(key::PageDown)},
+    {SDL_SCANCODE_INSERT, Extended(key::Insert)},   {SDL_SCANCODE_DELETE, Extended(key::Delete)},
+    {SDL_SCANCODE_F12, Extended(key::F12)},
+};
+
+// The keypad's digits and point when they do not type: the PC's cursor keys, 5 none.
+constexpr PositionKey KeypadMoves[] = {
+    {SDL_SCANCODE_KP_7, Extended(key::Home)},     {SDL_SCANCODE_KP_8, Extended(key::Up)},
+    {SDL_SCANCODE_KP_9, Extended(key::PageUp)},   {SDL_SCANCODE_KP_4, Extended(key::Left)},
+    {SDL_SCANCODE_KP_6, Extended(key::Right)},    {SDL_SCANCODE_KP_1, Extended(key::End)},
+    {SDL_SCANCODE_KP_2, Extended(key::Down)},     {SDL_SCANCODE_KP_3, Extended(key::PageDown)},
+    {SDL_SCANCODE_KP_0, Extended(key::Insert)},   {SDL_SCANCODE_KP_PERIOD, Extended(key::Delete)},
+};
+
+// The PC's scan code of each letter a to z, as Alt with the letter reports it.
+constexpr std::array<std::uint8_t, 26> LetterScanCodes = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
+};
+// clang-format on
+
+constexpr bool IsKeypadDigit(SDL_Scancode s) {
+    return (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_0) || s == SDL_SCANCODE_KP_PERIOD;
+}
+
+KeyDownMeaning Pressed(KeyPress key) {
+    return {KeyDownMeaning::Kind::Key, key, true};
+}
+
+constexpr KeyDownMeaning Break{KeyDownMeaning::Kind::Break, {}, true};
+constexpr KeyDownMeaning FullScreen{KeyDownMeaning::Kind::FullScreen, {}, true};
+constexpr KeyDownMeaning Nothing{KeyDownMeaning::Kind::None, {}, true};  // no key, no text
+
+}  // namespace
+
+KeyDownMeaning MeaningOfKeyDown(const SDL_Keysym& key) {
+    const auto mod = static_cast<unsigned>(key.mod);
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
+    const SDL_Scancode s = key.scancode;
+
+    if (s == SDL_SCANCODE_F11) return FullScreen;
+    if (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_RETURN2 || s == SDL_SCANCODE_KP_ENTER) {
+        return alt ? FullScreen : Pressed(Char(key::Enter));
+    }
+    if (s == SDL_SCANCODE_TAB) return Pressed(shift ? Extended(key::ShiftTab) : Char(key::Tab));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) {
+        return Pressed(Extended(key::Function(s - SDL_SCANCODE_F1 + 1)));
+    }
+    if (s == SDL_SCANCODE_PAUSE) return ctrl ? Break : Nothing;  // Ctrl+Break
+    for (const PositionKey& k : PlainKeys) {
+        if (k.scancode == s) return Pressed(k.key);
+    }
+    if (IsKeypadDigit(s)) {
+        // Num Lock, or Shift without it, makes the keypad type its digits (as text input).
+        const bool digits = ((mod & KMOD_NUM) != 0) != shift;
+        if (digits) return {};
+        for (const PositionKey& k : KeypadMoves) {
+            if (k.scancode == s) return Pressed(k.key);
+        }
+        return Nothing;  // the keypad's 5
+    }
+
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        const auto letter = static_cast<std::size_t>(key.sym - SDLK_a);
+        if (ctrl) {
+            if (key.sym == SDLK_c) return Break;
+            return Pressed(Char(static_cast<std::uint8_t>(letter + 1)));  // Ctrl+A is 1
+        }
+        if (alt) {
+            // Alt+H is the help, as in the terminal, where F1 can belong to the terminal.
+            if (key.sym == SDLK_h) return Pressed(Extended(key::F1));
+            return Pressed(Extended(LetterScanCodes[letter]));
+        }
+    }
+    // Ctrl or the left Alt with any other key types nothing the PC would; the right Alt may
+    // be AltGr, whose characters come as text (AltGr+ò is @ on an Italian keyboard).
+    const bool leftAltOnly = (mod & KMOD_LALT) != 0 && (mod & (KMOD_RALT | KMOD_MODE)) == 0;
+    return {KeyDownMeaning::Kind::None, {}, ctrl || leftAltOnly};
+}
+
+void TextKeys(std::string_view utf8, std::vector<KeyPress>& out) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (const auto c = UnicodeToCp437(DecodeUtf8(utf8, i))) out.push_back(Char(*c));
+    }
+}
+
+bool IsModifierKey(SDL_Scancode scancode) {
+    return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+           scancode == SDL_SCANCODE_MODE || scancode == SDL_SCANCODE_CAPSLOCK ||
+           scancode == SDL_SCANCODE_NUMLOCKCLEAR || scancode == SDL_SCANCODE_SCROLLLOCK;
+}
+
+}  // namespace mistero

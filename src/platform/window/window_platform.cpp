@@ -1,0 +1,317 @@
+// The window's platform: waits in SDL's event queue until a deadline or the cursor's next
+// blink, keys into the PC's keyboard buffer, the screen through the pixel renderer, the
+// signals through a watching thread, the speaker behind it all.
+#include "platform/window/window_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/program_exit.h"
+#include "platform/audio/speaker.h"
+#include "platform/common/key_buffer.h"
+#include "platform/vga/cursor_blink.h"
+#include "platform/vga/pixel_renderer.h"
+#include "platform/window/sdl_keys.h"
+#include "platform/window/signal_events.h"
+#include "platform/window/window_view.h"
+
+namespace mistero {
+namespace {
+
+// The steady clock, which is also the speaker's: CLOCK_MONOTONIC in milliseconds.
+Millis SteadyNow() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<Millis>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The value of an environment variable, empty when unset.
+std::string_view Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// SDL's video, up for as long as this lives.
+struct SdlVideo {
+    explicit SdlVideo(bool visibleOnly) {
+        // The signals are the platform's own (SignalEvents): SDL would turn SIGINT and
+        // SIGTERM into a quit event, as if the window had been closed.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A game that waits for a key lets the screen saver come, and is a window like any
+        // other under a compositor.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // Only the drivers of the displays that the environment names, or else the console's
+        // own screen: SDL would go on to the others, Wayland's among them, whose library
+        // complains on stderr when it finds no server, and at last to its offscreen driver.
+        const std::string_view x = Environment("DISPLAY");
+        const std::string_view wayland = Environment("WAYLAND_DISPLAY");
+        if (Environment("SDL_VIDEODRIVER").empty()) {
+            std::string drivers = x.empty() ? "" : "x11,";
+            if (!wayland.empty()) drivers += "wayland,";
+            if (drivers.empty()) drivers = "KMSDRM,";
+            drivers.pop_back();
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            const std::string display(wayland.empty() ? x : wayland);
+            throw StartupError(
+                (display.empty()
+                     ? "cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set"
+                     : "cannot open a window on the display \"" + display + "\"") +
+                " (" + SDL_GetError() + ")");
+        }
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if (visibleOnly && (driver == "dummy" || driver == "offscreen")) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw StartupError("cannot open a window: SDL finds no display, only its " + driver +
+                               " video driver");
+        }
+    }
+    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+}  // namespace
+
+WindowOptions WindowOptionsFromEnvironment() {
+    WindowOptions options;
+    const std::string_view value = Environment("MISTERO_SCALE");
+    if (value == "pixel") {
+        options.scale = vga::ScaleMode::Pixel;
+    } else if (!value.empty() && value != "4:3") {
+        throw StartupError("MISTERO_SCALE must be \"pixel\" or \"4:3\", not \"" +
+                           std::string(value) + "\"");
+    }
+    return options;
+}
+
+struct WindowPlatform::Impl {
+    explicit Impl(const WindowOptions& options) : video(options.visibleOnly), view(options.scale) {
+        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // the game has no pointer
+        SDL_StartTextInput();
+        // After SDL's video, whose start must not race the speaker's opening of the audio.
+        speaker = OpenSpeaker();
+    }
+    ~Impl() {
+        if (speaker) speaker->Hush();
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void TakeEvents();
+    void Handle(const SDL_Event& event);
+    void OnKeyDown(const SDL_KeyboardEvent& key);
+    void OnText(const char* text);
+    void Closed();
+    void Draw(const ScreenImage& screen);
+    template <typename Done>
+    void Wait(std::optional<Millis> deadline, Done done);
+
+    // First, so that it goes last: the audio side ends all of SDL when it goes.
+    std::unique_ptr<Speaker> speaker;
+    SdlVideo video;
+    SignalEvents signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    WindowView view;
+    Millis start = SteadyNow();  // the cursor's blink counts from here
+    KeyBuffer keys;
+    std::vector<KeyPress> typed;  // scratch for the keys of one text input
+    ScreenImage shown;            // what the window shows, with the cursor in phase cursorOn
+    bool cursorOn = false;
+    bool haveScreen = false;
+    bool dropText = false;      // the text input of the latest key press is no key
+    bool farewell = false;      // the last screen is kept until a key or the window's close
+    bool farewellOver = false;  // ... which came
+};
+
+void WindowPlatform::Impl::TakeEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) Handle(event);
+}
+
+void WindowPlatform::Impl::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            Closed();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    Closed();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    view.Redraw();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            view.Redraw();
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            view.Reset();
+            break;
+        case SDL_KEYDOWN:
+            OnKeyDown(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            OnText(event.text.text);
+            break;
+        default:
+            if (event.type == signals.EventType()) {
+                if (event.user.code == 0) throw TerminalLost("cannot watch for signals");
+                throw ProgramExit{128 + event.user.code, false};  // SIGINT's is BreakStatus
+            }
+            break;
+    }
+}
+
+// Closing the window ends the game as the break key does; after its end, it only closes.
+void WindowPlatform::Impl::Closed() {
+    if (!farewell) throw ProgramExit{BreakStatus, false};
+    farewellOver = true;
+}
+
+void WindowPlatform::Impl::OnKeyDown(const SDL_KeyboardEvent& key) {
+    const KeyDownMeaning meaning = MeaningOfKeyDown(key.keysym);
+    dropText = meaning.dropText;
+    switch (meaning.kind) {
+        case KeyDownMeaning::Kind::FullScreen:
+            if (key.repeat == 0) view.ToggleFullScreen();
+            return;
+        case KeyDownMeaning::Kind::None:
+            break;
+        case KeyDownMeaning::Kind::Key:
+            if (!farewell) keys.Push(meaning.key);
+            break;
+        case KeyDownMeaning::Kind::Break:
+            if (!farewell) throw ProgramExit{BreakStatus, false};
+            break;
+    }
+    if (farewell && !IsModifierKey(key.keysym.scancode)) farewellOver = true;
+}
+
+void WindowPlatform::Impl::OnText(const char* text) {
+    if (dropText || farewell) {
+        dropText = false;
+        return;
+    }
+    typed.clear();
+    TextKeys(text, typed);
+    for (const KeyPress& k : typed) keys.Push(k);
+}
+
+// Brings the window up to the screen, the cursor in its phase of now; only what changed.
+void WindowPlatform::Impl::Draw(const ScreenImage& screen) {
+    const bool on = vga::CursorBlinkAt(SteadyNow() - start).on;
+    bool changed = true;
+    if (haveScreen) {
+        changed = vga::DrawChanges(shown, cursorOn, screen, on, view.Image());
+    } else {
+        vga::DrawScreen(screen, on, view.Image());
+    }
+    shown = screen;
+    cursorOn = on;
+    haveScreen = true;
+    if (changed) view.Show();
+}
+
+// Handles events until done() or the deadline, blocked in SDL's queue in between: until the
+// deadline, or the cursor's next change of phase while it shows, or else for as long as it
+// takes.
+template <typename Done>
+void WindowPlatform::Impl::Wait(std::optional<Millis> deadline, Done done) {
+    for (;;) {
+        TakeEvents();
+        if (haveScreen) Draw(shown);  // the cursor's blink
+        if (done()) return;
+        const Millis now = SteadyNow();
+        if (deadline && now >= *deadline) return;
+        std::optional<Millis> wake = deadline;
+        if (haveScreen && shown.cursorVisible) {
+            const Millis blink = start + vga::CursorBlinkAt(now - start).nextToggle;
+            wake = wake ? std::min(*wake, blink) : blink;
+        }
+        // SDL's clock may differ from ours by a millisecond: a wake-up just early waits again.
+        const int timeout =
+            wake ? static_cast<int>(std::clamp<Millis>(*wake - now, 1, INT_MAX)) : -1;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, timeout) == 1) Handle(event);
+    }
+}
+
+WindowPlatform::WindowPlatform(const WindowOptions& options)
+    : impl_(std::make_unique<Impl>(options)) {}
+
+WindowPlatform::~WindowPlatform() = default;
+
+void WindowPlatform::Farewell(const ScreenImage& screen) {
+    if (impl_->speaker) impl_->speaker->Hush();
+    impl_->farewell = true;
+    // The keys typed before the last screen showed are not the player's answer to it.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    impl_->keys = KeyBuffer{};
+    impl_->dropText = false;
+    impl_->Draw(screen);
+    impl_->Wait(std::nullopt, [this] { return impl_->farewellOver; });
+}
+
+void WindowPlatform::Present(const ScreenImage& screen) {
+    impl_->TakeEvents();
+    impl_->Draw(screen);
+}
+
+bool WindowPlatform::KeyWaiting() {
+    impl_->TakeEvents();
+    return !impl_->keys.Empty();
+}
+
+KeyPress WindowPlatform::ReadKey() {
+    impl_->Wait(std::nullopt, [this] { return !impl_->keys.Empty(); });
+    return impl_->keys.Pop();
+}
+
+Millis WindowPlatform::Now() {
+    return SteadyNow();
+}
+
+void WindowPlatform::SleepUntil(Millis deadline) {
+    impl_->Wait(deadline, [] { return false; });
+}
+
+std::int64_t WindowPlatform::HundredthsSinceMidnight() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    tm local{};
+    localtime_r(&t.tv_sec, &local);
+    const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return seconds * 100 + t.tv_nsec / 10000000;
+}
+
+void WindowPlatform::ToneOn(int hz, Millis at) {
+    if (impl_->speaker) impl_->speaker->ToneOn(hz, at);
+}
+
+void WindowPlatform::ToneOff(Millis at) {
+    if (impl_->speaker) impl_->speaker->ToneOff(at);
+}
+
+// The window shows the VGA's colour text mode.
+bool WindowPlatform::IsMonochrome() {
+    return false;
+}
+
+}  // namespace mistero

@@ -1,0 +1,59 @@
+// The platform of the game's own window: the VGA text screen drawn in an SDL2 window, the
+// keys of SDL's events as the PC reported them, the system clock, and the speaker.
+#pragma once
+
+#include <memory>
+
+#include "console/platform.h"
+#include "platform/common/platform_errors.h"
+#include "platform/vga/scale_layout.h"
+
+namespace mistero {
+
+struct WindowOptions {
+    vga::ScaleMode scale = vga::ScaleMode::Aspect43;
+    // Refuse SDL's video drivers that show nothing (dummy, offscreen): a player would wait
+    // for a window that never appears. Tests turn it off to run on the dummy driver.
+    bool visibleOnly = true;
+};
+
+// The options from the environment: MISTERO_SCALE is "pixel" for square pixels at whole
+// multiples only, or "4:3" (the default, also when unset or empty) for the picture as a 4:3
+// monitor showed it. Throws StartupError for any other value.
+WindowOptions WindowOptionsFromEnvironment();
+
+class WindowPlatform : public Platform {
+  public:
+    // Opens the window; throws StartupError, with nothing left open, when it cannot (no
+    // display, or only an invisible one when options.visibleOnly).
+    explicit WindowPlatform(const WindowOptions& options = {});
+    // Closes the window and gives the signals back as they were.
+    ~WindowPlatform() override;
+    WindowPlatform(const WindowPlatform&) = delete;
+    WindowPlatform& operator=(const WindowPlatform&) = delete;
+
+    // Keeps the last screen in the window until the player presses a key (a new one: the
+    // keys typed before are dropped) or closes the window. Throws ProgramExit for a signal
+    // to stop, as the waits do.
+    void Farewell(const ScreenImage& screen);
+
+    // As the Platform says. A break is Ctrl+C or Ctrl+Break, or the window being closed; a
+    // signal to stop is SIGINT (status 130), SIGTERM, SIGHUP or SIGQUIT (128 + the signal).
+    // The waits sleep in SDL's event queue until their deadline or the cursor's next blink,
+    // and with the cursor hidden and no deadline they wake for nothing but an event.
+    void Present(const ScreenImage& screen) override;
+    bool KeyWaiting() override;
+    KeyPress ReadKey() override;
+    Millis Now() override;
+    void SleepUntil(Millis deadline) override;
+    std::int64_t HundredthsSinceMidnight() override;
+    void ToneOn(int hz, Millis at) override;
+    void ToneOff(Millis at) override;
+    bool IsMonochrome() override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mistero

@@ -1,0 +1,123 @@
+# Shared by the window's end-to-end scripts: an X server of their own (Xvfb, no window
+# manager), the game in its window as a desktop's menu starts it (no terminal), real key
+# events (xdotool), screenshots of the window (xwd) compared with lib/pictures.py.
+# Usage in a script: source "$(dirname "$0")/lib/xsession.bash" "$1"
+set -euo pipefail
+
+game=$(realpath "$1")
+# The pixel renderer's picture of a screen, after the keys given (tests/e2e/screen_picture.cpp).
+screen_picture=${MISTERO_SCREEN_PICTURE:?the screen_picture helper}
+lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+wid=""
+
+cleanup() {
+    if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+pictures() { python3 "$lib/pictures.py" "$@"; }
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$wid" ] && shot "$work/failed.xwd" 2>/dev/null; then
+        echo "--- the window: $(pictures size "$work/failed.xwd")" >&2
+    fi
+    echo "--- stderr: $(cat "$work/stderr" 2>/dev/null)" >&2
+    exit 1
+}
+
+# start_x WIDTHxHEIGHT: Xvfb on a display number nobody uses, which it picks itself.
+start_x() {
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    local deadline=$((SECONDS + 10))
+    until [ -s "$work/display" ]; do
+        [ $SECONDS -lt $deadline ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n1 "$work/display")"
+    unset WAYLAND_DISPLAY
+}
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# No session bus: D-Bus would otherwise start one for the X display (dbus-launch), which
+# would outlive the test.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+
+# start_game [ENV_ARGUMENT ...]: the game with no terminal, as a desktop's menu starts it, in
+# the environment that env(1) makes of the arguments (VAR=value, -u VAR).
+start_game() {
+    env "$@" "$game" </dev/null >"$work/stdout" 2>"$work/stderr" &
+    game_pid=$!
+}
+
+# wait_window: the game's window, found by its title and given the keyboard.
+wait_window() {
+    wid=$(timeout 10 xdotool search --sync --name '^Mistero a Villa Arcenti$' | head -n1) ||
+        fail "no window"
+    xdotool windowfocus --sync "$wid"
+}
+
+# shot FILE: the window's pixels.
+shot() { xwd -id "$wid" -silent >"$1"; }
+
+# wait_shown PICTURE [SECONDS]: until the window shows exactly the picture (PPM or xwd).
+wait_shown() {
+    local deadline=$((SECONDS + ${2:-10}))
+    until shot "$work/now.xwd" && pictures same "$work/now.xwd" "$1" >"$work/differ"; do
+        [ $SECONDS -lt $deadline ] || fail "not the picture $(basename "$1"): $(cat "$work/differ")"
+        sleep 0.2
+    done
+}
+
+# wait_colour RRGGBB [SECONDS]: until some pixel of the window has the colour.
+wait_colour() {
+    local deadline=$((SECONDS + ${2:-10}))
+    until shot "$work/now.xwd" && pictures has-colour "$work/now.xwd" "$1"; do
+        [ $SECONDS -lt $deadline ] || fail "no pixel of colour $1"
+        sleep 0.2
+    done
+}
+
+# wait_still FILE: until two shots a moment apart are the same, the last kept in FILE.
+wait_still() {
+    local deadline=$((SECONDS + 10))
+    shot "$1"
+    for (( ; ; )); do
+        sleep 0.5
+        shot "$work/again.xwd"
+        pictures same "$1" "$work/again.xwd" >/dev/null && return
+        [ $SECONDS -lt $deadline ] || fail "the window never stood still"
+        mv "$work/again.xwd" "$1"
+    done
+}
+
+# keys KEY...: real key presses, named as X names them, a little time between.
+keys() { xdotool key --delay 150 "$@"; }
+
+# close_window: as a window manager's close button asks.
+close_window() { python3 "$lib/x11_close.py" "$wid"; }
+
+# wait_exit [SECONDS]: once the game has ended, its exit status in $status. (Not in a
+# command substitution, whose subshell could not wait for the game.)
+wait_exit() {
+    local deadline=$((SECONDS + ${1:-10}))
+    while kill -0 "$game_pid" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "the game did not end"
+        sleep 0.1
+    done
+    status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+}
+
+# switches: the context switches of every thread of the game so far.
+switches() {
+    cat /proc/"$game_pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'
+}
