@@ -30,5 +30,22 @@ if ! run-clang-tidy-$version -p "$build" -quiet -j "$(nproc)" \
     sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E 'warning:|error:' | sort -u >&2 || cat "$log" >&2
     status=1
 fi
+
+# The browser's sources build only with emscripten: checked over its build, when there is one
+# (make test builds it), as the wasm target sees them.
+web=build-web
+if [ -f "$web/compile_commands.json" ]; then
+    echo "-- clang-tidy-$version (browser)"
+    sysroot=$(em-config CACHE 2>/dev/null || echo /usr/share/emscripten/cache)/sysroot
+    if ! run-clang-tidy-$version -p "$web" -quiet -j "$(nproc)" \
+            -clang-tidy-binary "$(command -v clang-tidy-$version)" \
+            -extra-arg=--target=wasm32-unknown-emscripten -extra-arg=--sysroot="$sysroot" \
+            -extra-arg=-fexceptions \
+            -header-filter="^$PWD/src/platform/web/" \
+            "^$PWD/src/(platform/web/|web_main)" >"$log" 2>&1; then
+        sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E 'warning:|error:' | sort -u >&2 || cat "$log" >&2
+        status=1
+    fi
+fi
 [ $status -eq 0 ] && echo "-- lint clean"
 exit $status

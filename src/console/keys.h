@@ -44,6 +44,19 @@ inline constexpr std::uint8_t Function(int n) {
 }
 static_assert(Function(1) == F1 && Function(10) == F10 && Function(11) == F11 &&
               Function(12) == F12);
+
+// The scan code that Alt with a letter reports (after the 0), letter 0 being A and 25 Z:
+// the keys in their rows, as on a US keyboard.
+inline constexpr std::uint8_t AltLetter(int letter) {
+    // clang-format off
+    constexpr std::uint8_t codes[26] = {
+        30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
+        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
+    };
+    // clang-format on
+    return codes[letter];
+}
+static_assert(AltLetter(0) == 30 && AltLetter('Q' - 'A') == 16 && AltLetter('Z' - 'A') == 44);
 }  // namespace key
 
 // Upper-casing as the game does it: only the letters a to z change.

@@ -25,6 +25,7 @@
 #include "platform/audio/speaker.h"
 #include "platform/common/key_buffer.h"
 #include "platform/common/signal_pipe.h"
+#include "platform/common/system_clock.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/stderr_aside.h"
@@ -36,13 +37,6 @@ namespace {
 
 constexpr int In = STDIN_FILENO;
 constexpr int Out = STDOUT_FILENO;
-
-// The steady clock, which is also the speaker's: CLOCK_MONOTONIC in milliseconds.
-Millis TerminalNow() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<Millis>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 Charset LocaleCharset() {
     const std::string_view codeset = nl_langinfo(CODESET);
@@ -201,7 +195,7 @@ bool TerminalPlatform::Impl::WaitForOutput() {
     for (;;) {
         int timeout = -1;
         if (giveUpAt) {
-            const Millis left = *giveUpAt - TerminalNow();
+            const Millis left = *giveUpAt - SteadyNowMs();
             if (left <= 0) return false;
             timeout = static_cast<int>(left);
         }
@@ -230,7 +224,7 @@ void TerminalPlatform::Impl::TakeSignals() {
 }
 
 void TerminalPlatform::Impl::Ending() {
-    if (!giveUpAt) giveUpAt = TerminalNow() + EndingWriteMs;
+    if (!giveUpAt) giveUpAt = SteadyNowMs() + EndingWriteMs;
 }
 
 // False, with the full-screen mode not entered, when the terminal refuses the game's modes.
@@ -332,12 +326,12 @@ void TerminalPlatform::Impl::ReadInput() {
     if (n <= 0) throw TerminalLost("the terminal's input has ended");
     std::vector<KeyInput> inputs;
     for (ssize_t i = 0; i < n; ++i) decoder.Feed(bytes[i], inputs);
-    lastByteAt = TerminalNow();
+    lastByteAt = SteadyNowMs();
     TakeInputs(inputs);
 }
 
 void TerminalPlatform::Impl::ExpireEscape() {
-    if (!decoder.Pending() || TerminalNow() < lastByteAt + KeyDecoder::EscapeWaitMs) return;
+    if (!decoder.Pending() || SteadyNowMs() < lastByteAt + KeyDecoder::EscapeWaitMs) return;
     std::vector<KeyInput> inputs;
     decoder.Expire(inputs);
     TakeInputs(inputs);
@@ -362,7 +356,7 @@ void TerminalPlatform::Impl::Wait(std::optional<Millis> deadline, bool forKey) {
         HandleSignals();
         ExpireEscape();
         if (forKey && !keys.Empty()) return;
-        if (deadline && TerminalNow() >= *deadline) return;
+        if (deadline && SteadyNowMs() >= *deadline) return;
         std::optional<Millis> wake = deadline;
         if (decoder.Pending()) {
             const Millis escape = lastByteAt + KeyDecoder::EscapeWaitMs;
@@ -426,7 +420,7 @@ KeyPress TerminalPlatform::ReadKey() {
 }
 
 Millis TerminalPlatform::Now() {
-    return TerminalNow();
+    return SteadyNowMs();
 }
 
 void TerminalPlatform::SleepUntil(Millis deadline) {
@@ -434,12 +428,7 @@ void TerminalPlatform::SleepUntil(Millis deadline) {
 }
 
 std::int64_t TerminalPlatform::HundredthsSinceMidnight() {
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    tm local{};
-    localtime_r(&t.tv_sec, &local);
-    const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    return seconds * 100 + t.tv_nsec / 10000000;
+    return LocalHundredthsSinceMidnight();
 }
 
 void TerminalPlatform::ToneOn(int hz, Millis at) {

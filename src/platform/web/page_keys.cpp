@@ -35,12 +35,6 @@ constexpr std::array<NamedKey, 25> NamedKeys = {{
 }};
 // clang-format on
 
-// The PC's scan codes of the letters a to z: its keys in their rows, as on a US keyboard.
-constexpr std::array<std::uint8_t, 26> LetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // a .. m
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // n .. z
-};
-
 std::optional<KeyPress> Named(std::string_view name) {
     for (const NamedKey& k : NamedKeys) {
         if (k.name == name) return k.press;
@@ -95,7 +89,7 @@ PageKey KeyFromPage(const PageKeyEvent& event) {
     if (event.alt) {
         const std::optional<char> letter = Letter(event);
         if (letter == 'h') return Game(Extended(key::F1));
-        if (letter) return Game(Extended(LetterScanCodes[static_cast<std::size_t>(*letter - 'a')]));
+        if (letter) return Game(Extended(key::AltLetter(*letter - 'a')));
         return {Kind::Dropped, {}};  // Alt+Left would leave the page
     }
     if (event.key == "F11") return {Kind::FullScreen, {}};

@@ -2,7 +2,6 @@
 // combinations, the console's code page for text.
 #include "platform/window/sdl_keys.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,11 +36,6 @@ constexpr PositionKey KeypadMoves[] = {
     {SDL_SCANCODE_KP_0, Extended(key::Insert)},   {SDL_SCANCODE_KP_PERIOD, Extended(key::Delete)},
 };
 
-// The PC's scan code of each letter a to z, as Alt with the letter reports it.
-constexpr std::array<std::uint8_t, 26> LetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A to M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N to Z
-};
 // clang-format on
 
 constexpr bool IsKeypadDigit(SDL_Scancode s) {
@@ -96,7 +90,7 @@ KeyDownMeaning MeaningOfKeyDown(const SDL_Keysym& key) {
         if (alt) {
             // Alt+H is the help, as in the terminal, where F1 can belong to the terminal.
             if (key.sym == SDLK_h) return Pressed(Extended(key::F1));
-            return Pressed(Extended(LetterScanCodes[letter]));
+            return Pressed(Extended(key::AltLetter(static_cast<int>(letter))));
         }
     }
     // Ctrl or the left Alt with any other key types nothing the PC would; the right Alt may

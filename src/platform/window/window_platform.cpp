@@ -18,6 +18,7 @@
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
 #include "platform/common/key_buffer.h"
+#include "platform/common/system_clock.h"
 #include "platform/vga/cursor_blink.h"
 #include "platform/vga/pixel_renderer.h"
 #include "platform/window/sdl_keys.h"
@@ -26,13 +27,6 @@
 
 namespace mistero {
 namespace {
-
-// The steady clock, which is also the speaker's: CLOCK_MONOTONIC in milliseconds.
-Millis SteadyNow() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<Millis>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 // The value of an environment variable, empty when unset.
 std::string_view Environment(const char* name) {
@@ -123,7 +117,7 @@ struct WindowPlatform::Impl {
     SdlVideo video;
     SignalEvents signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     WindowView view;
-    Millis start = SteadyNow();  // the cursor's blink counts from here
+    Millis start = SteadyNowMs();  // the cursor's blink counts from here
     KeyBuffer keys;
     std::vector<KeyPress> typed;  // scratch for the keys of one text input
     ScreenImage shown;            // what the window shows, with the cursor in phase cursorOn
@@ -215,7 +209,7 @@ void WindowPlatform::Impl::OnText(const char* text) {
 
 // Brings the window up to the screen, the cursor in its phase of now; only what changed.
 void WindowPlatform::Impl::Draw(const ScreenImage& screen) {
-    const bool on = vga::CursorBlinkAt(SteadyNow() - start).on;
+    const bool on = vga::CursorBlinkAt(SteadyNowMs() - start).on;
     bool changed = true;
     if (haveScreen) {
         changed = vga::DrawChanges(shown, cursorOn, screen, on, view.Image());
@@ -237,7 +231,7 @@ void WindowPlatform::Impl::Wait(std::optional<Millis> deadline, Done done) {
         TakeEvents();
         if (haveScreen) Draw(shown);  // the cursor's blink
         if (done()) return;
-        const Millis now = SteadyNow();
+        const Millis now = SteadyNowMs();
         if (deadline && now >= *deadline) return;
         std::optional<Millis> wake = deadline;
         if (haveScreen && shown.cursorVisible) {
@@ -285,7 +279,7 @@ KeyPress WindowPlatform::ReadKey() {
 }
 
 Millis WindowPlatform::Now() {
-    return SteadyNow();
+    return SteadyNowMs();
 }
 
 void WindowPlatform::SleepUntil(Millis deadline) {
@@ -293,12 +287,7 @@ void WindowPlatform::SleepUntil(Millis deadline) {
 }
 
 std::int64_t WindowPlatform::HundredthsSinceMidnight() {
-    timespec t{};
-    clock_gettime(CLOCK_REALTIME, &t);
-    tm local{};
-    localtime_r(&t.tv_sec, &local);
-    const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    return seconds * 100 + t.tv_nsec / 10000000;
+    return LocalHundredthsSinceMidnight();
 }
 
 void WindowPlatform::ToneOn(int hz, Millis at) {
