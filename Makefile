@@ -42,8 +42,9 @@ lint: build
 clean:
 	rm -rf build build-asan build-clang build-web build-deb
 
-# make bench: what the real game costs, measured under a pseudo-terminal.
-# BENCH_ARGS passes options on, e.g. make bench BENCH_ARGS="--runs 2 --samples 4".
+# make bench: what the real game costs, measured under a pseudo-terminal and in its window.
+# BENCH_ARGS passes options on, e.g. make bench BENCH_ARGS="--runs 2 --samples 4"; "--no-window"
+# leaves out the window's figures (tools/bench_window.py, under Xvfb).
 .PHONY: bench deb deb-build package-check
 bench: build
 	@bash tools/ensure-deps.sh bench

@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Measures what the real game costs, running build/mistero under a pseudo-terminal.
 
-usage: bench.py mistero case_of_the_day frozen_day.so [--runs N] [--samples N]
+usage: bench.py mistero case_of_the_day frozen_day.so [--runs N] [--samples N] [--no-window]
+
+The same binary in its own window is measured afterwards by tools/bench_window.py, on X servers
+of its own, unless --no-window is given.
 
 Every figure is the median of several runs, with the minimum and maximum beside it, and where
 it has one, the same figure of a plain ncurses program (tools/bench_reference.c, built here
@@ -645,6 +648,7 @@ def main():
     parser.add_argument("frozen_day")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--samples", type=int, default=8)
+    parser.add_argument("--no-window", action="store_true", help="the terminal's figures only")
     args = parser.parse_args()
     global FROZEN_DAY_LIB
     FROZEN_DAY_LIB = os.path.abspath(args.frozen_day)
@@ -668,6 +672,10 @@ def main():
         server.stop()
     report(figures)
     print(f"({args.runs} runs of {args.samples} samples, {time.monotonic() - started:.0f} s)")
+    if not args.no_window:
+        import bench_window
+        print()
+        bench_window.main_part(game)
     if figures.streams and not all(figures.streams):
         print(f"The game's stream was missing from the sound server in "
               f"{figures.streams.count(False)} of {len(figures.streams)} runs: the PulseAudio "

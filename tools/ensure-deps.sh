@@ -8,10 +8,11 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-dev tmux
     python3 python3-fonttools fonts-pc strace xvfb xdotool x11-apps)
 # Extra groups: the benchmark runs under Python, builds its ncurses reference with the C
-# compiler and plays the game through a PulseAudio server of its own (pactl, parec);
+# compiler and plays the game through a PulseAudio server of its own (pactl, parec), and in
+# its window watches the X server's drawing (Damage) and sends keys (XTEST) through ctypes;
 # the Debian package needs dpkg's shared-library tools; the lint, the pinned LLVM tools.
 case "${1:-}" in
-    bench) packages+=(python3 gcc pulseaudio pulseaudio-utils) ;;
+    bench) packages+=(python3 gcc pulseaudio pulseaudio-utils libx11-6 libxdamage1 libxtst6) ;;
     deb) packages+=(dpkg-dev file gzip lintian desktop-file-utils appstream) ;;
     clang) packages+=(clang) ;;
     lint) packages+=(clang-format-14 clang-tidy-14 python3 git) ;;
