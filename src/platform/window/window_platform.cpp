@@ -145,7 +145,7 @@ void WindowPlatform::Impl::Handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    view.Redraw();
+                    if (haveScreen) view.Redraw();  // before the first screen, it comes next
                     break;
                 default:
                     break;

@@ -53,7 +53,7 @@ WindowView::WindowView(vga::ScaleMode mode) : mode_(mode) {
         SDL_DestroyWindow(window_);
         throw;
     }
-    Show();
+    // Nothing is shown until the game's first screen: a black frame first would only delay it.
 }
 
 WindowView::~WindowView() {
