@@ -13,7 +13,6 @@
 #include <span>
 #include <stop_token>
 #include <string>
-#include <string_view>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_servers.h"
@@ -111,12 +110,17 @@ std::optional<AudioDevice::Format> SdlAudioDevice::Open(AudioSink& sink,
         // An empty name leaves the choice to SDL. A sound server's driver is tried only where
         // its server can answer: elsewhere its library would look for it at length, and
         // PulseAudio's would make directories on the way.
-        const std::string_view pipeWire = "pipewire", pulse = "pulseaudio";
-        for (const char* name : {"pipewire", "pulseaudio", "alsa", ""}) {
+        const struct {
+            const char* name;
+            bool answers;
+        } drivers[] = {{"pipewire", servers_.pipeWire},
+                       {"pulseaudio", servers_.pulse},
+                       {"alsa", true},
+                       {"", true}};
+        for (const auto& candidate : drivers) {
             if (stop.stop_requested()) break;
-            if ((name == pipeWire && !servers_.pipeWire) || (name == pulse && !servers_.pulse))
-                continue;
-            opened = TryDriver(name);
+            if (!candidate.answers) continue;
+            opened = TryDriver(candidate.name);
             if (opened) break;
         }
     }

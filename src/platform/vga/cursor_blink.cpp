@@ -1,6 +1,8 @@
 // The cursor's blink phase in whole arithmetic, so that every phase keeps its exact length.
 #include "platform/vga/cursor_blink.h"
 
+#include <algorithm>
+
 namespace mistero::vga {
 namespace {
 
@@ -19,6 +21,13 @@ CursorBlink CursorBlinkAt(Millis t) {
     constexpr Millis FramesMillis = Millis{CursorBlinkFrames} * 1000;
     const Millis phase = FloorDiv(t * RefreshHz, FramesMillis);
     return {phase % 2 == 0, CeilDiv((phase + 1) * FramesMillis, RefreshHz)};
+}
+
+std::optional<Millis> WakeToBlink(std::optional<Millis> deadline, bool cursorShows, Millis start,
+                                  Millis now) {
+    if (!cursorShows) return deadline;
+    const Millis toggle = start + CursorBlinkAt(now - start).nextToggle;
+    return deadline ? std::min(*deadline, toggle) : toggle;
 }
 
 }  // namespace mistero::vga

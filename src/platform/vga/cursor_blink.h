@@ -3,6 +3,8 @@
 // program does.
 #pragma once
 
+#include <optional>
+
 #include "console/platform.h"
 
 namespace mistero::vga {
@@ -18,5 +20,10 @@ struct CursorBlink {
 // The phase at time t, counted from a moment when the cursor turned on (the platform's start,
 // say), and when it next changes: a platform sleeps until then instead of polling.
 CursorBlink CursorBlinkAt(Millis t);
+
+// When a wait that ends at the deadline (none: only at an event) must wake to blink the cursor
+// too: the cursor's next toggle when it shows and comes first, its blink counted from start.
+std::optional<Millis> WakeToBlink(std::optional<Millis> deadline, bool cursorShows, Millis start,
+                                  Millis now);
 
 }  // namespace mistero::vga

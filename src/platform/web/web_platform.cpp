@@ -16,10 +16,10 @@
 #include "console/program_exit.h"
 #include "platform/common/key_buffer.h"
 #include "platform/vga/cursor_blink.h"
+#include "platform/vga/picture.h"
 #include "platform/vga/scale_layout.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/page_keys.h"
-#include "platform/web/page_picture.h"
 #include "platform/web/page_speaker.h"
 
 namespace mistero {
@@ -55,11 +55,8 @@ struct WebPlatform::Impl {
             const Millis now = Clock();
             if (deadline && now >= *deadline) return;
             Draw(now);
-            std::optional<Millis> wake = deadline;
-            if (screen.cursorVisible) {
-                const Millis toggle = start + vga::CursorBlinkAt(now - start).nextToggle;
-                wake = wake ? std::min(*wake, toggle) : toggle;
-            }
+            const std::optional<Millis> wake =
+                vga::WakeToBlink(deadline, screen.cursorVisible, start, now);
             PageWait(wake ? static_cast<double>(*wake) : -1.0, forKey ? 1 : 0);
         }
     }
@@ -79,7 +76,7 @@ struct WebPlatform::Impl {
 
     const Millis start;  // the cursor's blink counts from here
     ScreenImage screen;
-    PagePicture picture;
+    vga::Picture picture;
     KeyBuffer keys;
     bool breakTyped = false;
     PageSpeaker speaker;

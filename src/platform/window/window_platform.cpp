@@ -9,7 +9,6 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +19,7 @@
 #include "platform/common/key_buffer.h"
 #include "platform/common/system_clock.h"
 #include "platform/vga/cursor_blink.h"
-#include "platform/vga/pixel_renderer.h"
+#include "platform/vga/picture.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/signal_events.h"
 #include "platform/window/window_view.h"
@@ -120,12 +119,10 @@ struct WindowPlatform::Impl {
     Millis start = SteadyNowMs();  // the cursor's blink counts from here
     KeyBuffer keys;
     std::vector<KeyPress> typed;  // scratch for the keys of one text input
-    ScreenImage shown;            // what the window shows, with the cursor in phase cursorOn
-    bool cursorOn = false;
-    bool haveScreen = false;
-    bool dropText = false;      // the text input of the latest key press is no key
-    bool farewell = false;      // the last screen is kept until a key or the window's close
-    bool farewellOver = false;  // ... which came
+    vga::Picture picture;         // what the window shows
+    bool dropText = false;        // the text input of the latest key press is no key
+    bool farewell = false;        // the last screen is kept until a key or the window's close
+    bool farewellOver = false;    // ... which came
 };
 
 void WindowPlatform::Impl::TakeEvents() {
@@ -145,7 +142,7 @@ void WindowPlatform::Impl::Handle(const SDL_Event& event) {
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    if (haveScreen) view.Redraw();  // before the first screen, it comes next
+                    if (picture.Drawn()) view.Redraw();  // before the first screen, it comes next
                     break;
                 default:
                     break;
@@ -155,7 +152,7 @@ void WindowPlatform::Impl::Handle(const SDL_Event& event) {
             view.Redraw();
             break;
         case SDL_RENDER_DEVICE_RESET:
-            view.Reset();
+            view.Reset(picture.Pixels());
             break;
         case SDL_KEYDOWN:
             OnKeyDown(event.key);
@@ -210,16 +207,7 @@ void WindowPlatform::Impl::OnText(const char* text) {
 // Brings the window up to the screen, the cursor in its phase of now; only what changed.
 void WindowPlatform::Impl::Draw(const ScreenImage& screen) {
     const bool on = vga::CursorBlinkAt(SteadyNowMs() - start).on;
-    bool changed = true;
-    if (haveScreen) {
-        changed = vga::DrawChanges(shown, cursorOn, screen, on, view.Image());
-    } else {
-        vga::DrawScreen(screen, on, view.Image());
-    }
-    shown = screen;
-    cursorOn = on;
-    haveScreen = true;
-    if (changed) view.Show();
+    if (const auto band = picture.Show(screen, on)) view.Show(picture.Pixels(), *band);
 }
 
 // Handles events until done() or the deadline, blocked in SDL's queue in between: until the
@@ -229,15 +217,12 @@ template <typename Done>
 void WindowPlatform::Impl::Wait(std::optional<Millis> deadline, Done done) {
     for (;;) {
         TakeEvents();
-        if (haveScreen) Draw(shown);  // the cursor's blink
+        if (picture.Drawn()) Draw(picture.Shown());  // the cursor's blink
         if (done()) return;
         const Millis now = SteadyNowMs();
         if (deadline && now >= *deadline) return;
-        std::optional<Millis> wake = deadline;
-        if (haveScreen && shown.cursorVisible) {
-            const Millis blink = start + vga::CursorBlinkAt(now - start).nextToggle;
-            wake = wake ? std::min(*wake, blink) : blink;
-        }
+        const std::optional<Millis> wake =
+            vga::WakeToBlink(deadline, picture.Shown().cursorVisible, start, now);
         // SDL's clock may differ from ours by a millisecond: a wake-up just early waits again.
         const int timeout =
             wake ? static_cast<int>(std::clamp<Millis>(*wake - now, 1, INT_MAX)) : -1;

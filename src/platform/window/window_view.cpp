@@ -1,6 +1,8 @@
 // The window's textures and the two scaling steps of every frame.
 #include "platform/window/window_view.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/common/platform_errors.h"
@@ -77,8 +79,10 @@ void WindowView::DestroyTextures() {
     picture_ = nullptr;
 }
 
-void WindowView::Show() {
-    SDL_UpdateTexture(picture_, nullptr, image_.data(), vga::ImageWidth * int{vga::PixelBytes});
+void WindowView::Show(const std::uint8_t* pixels, vga::Picture::Band band) {
+    constexpr int Pitch = vga::ImageWidth * int{vga::PixelBytes};
+    const SDL_Rect rows{0, band.top, vga::ImageWidth, band.bottom - band.top};
+    SDL_UpdateTexture(picture_, &rows, pixels + std::size_t{Pitch} * band.top, Pitch);
     Redraw();
 }
 
@@ -119,13 +123,13 @@ void WindowView::Redraw() {
     SDL_RenderPresent(renderer_);
 }
 
-void WindowView::Reset() {
+void WindowView::Reset(const std::uint8_t* pixels) {
     DestroyTextures();
     if (!MakeTextures()) {
         throw TerminalLost(std::string("cannot make the game's picture again (") + SDL_GetError() +
                            ")");
     }
-    Show();
+    Show(pixels, {0, vga::ImageHeight});
 }
 
 void WindowView::ToggleFullScreen() {

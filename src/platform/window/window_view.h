@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <vector>
 
+#include "platform/vga/picture.h"
 #include "platform/vga/pixel_renderer.h"
 #include "platform/vga/scale_layout.h"
 
@@ -20,21 +20,20 @@ inline constexpr const char* WindowTitle = "Mistero a Villa Arcenti";
 class WindowView {
   public:
     // Opens the window, at the largest whole multiple of the picture that fits the desktop's
-    // usable area, and shows it black. SDL's video must be up. Throws StartupError.
+    // usable area; it shows nothing until the first Show. SDL's video must be up. Throws
+    // StartupError.
     explicit WindowView(vga::ScaleMode mode);
     ~WindowView();
     WindowView(const WindowView&) = delete;
     WindowView& operator=(const WindowView&) = delete;
 
-    // The image the pixel renderer draws into; Show puts it on screen.
-    vga::ImagePixels Image() { return vga::ImagePixels(image_.data(), vga::ImageBytes); }
-    // Shows the image after it changed.
-    void Show();
+    // Shows the renderer's image (vga::ImageBytes of RGBA) after the band of its rows changed.
+    void Show(const std::uint8_t* pixels, vga::Picture::Band band);
     // Draws the window again from the image on the graphics side (exposed, resized).
     void Redraw();
     // The renderer lost its textures (its device was reset): makes them again, then shows
     // the image. Throws TerminalLost when it cannot.
-    void Reset();
+    void Reset(const std::uint8_t* pixels);
     // Full screen on the whole desktop, or back to the window it was.
     void ToggleFullScreen();
 
@@ -43,10 +42,9 @@ class WindowView {
     void DestroyTextures();
 
     vga::ScaleMode mode_;
-    std::vector<std::uint8_t> image_ = std::vector<std::uint8_t>(vga::ImageBytes, 0);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* picture_ = nullptr;    // the image, 720x400, streamed from image_
+    SDL_Texture* picture_ = nullptr;    // the image, 720x400, streamed from the renderer's
     SDL_Texture* magnified_ = nullptr;  // the image by sx and sy, a render target
     vga::Size magnifiedSize_{};
     bool fullScreen_ = false;

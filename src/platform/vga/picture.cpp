@@ -1,9 +1,9 @@
-// The page's image of the screen, redrawn cell by cell where the screen or the cursor changed.
-#include "platform/web/page_picture.h"
+// The image of the screen, redrawn cell by cell where the screen or the cursor changed.
+#include "platform/vga/picture.h"
 
 #include <algorithm>
 
-namespace mistero {
+namespace mistero::vga {
 namespace {
 
 // The text row that shows the cursor in this phase, or 0.
@@ -19,13 +19,13 @@ bool RowDiffers(const ScreenImage& a, const ScreenImage& b, int row) {
 
 }  // namespace
 
-std::optional<PagePicture::Band> PagePicture::Show(const ScreenImage& screen, bool cursorOn) {
+std::optional<Picture::Band> Picture::Show(const ScreenImage& screen, bool cursorOn) {
     if (!drawn_) {
-        vga::DrawScreen(screen, cursorOn, Image());
+        DrawScreen(screen, cursorOn, Image());
         drawn_ = true;
         shown_ = screen;
         cursorOn_ = cursorOn;
-        return Band{0, vga::ImageHeight};
+        return Band{0, ImageHeight};
     }
     int top = ScreenRows + 1;
     int bottom = 0;
@@ -43,12 +43,12 @@ std::optional<PagePicture::Band> PagePicture::Show(const ScreenImage& screen, bo
         include(cursorWas);
         include(cursorIs);
     }
-    const bool drew = vga::DrawChanges(shown_, cursorOn_, screen, cursorOn, Image());
+    const bool drew = DrawChanges(shown_, cursorOn_, screen, cursorOn, Image());
     shown_ = screen;
     cursorOn_ = cursorOn;
     if (!drew) return std::nullopt;
-    if (top > bottom) return Band{0, vga::ImageHeight};
-    return Band{(top - 1) * vga::CellHeight, bottom * vga::CellHeight};
+    if (top > bottom) return Band{0, ImageHeight};
+    return Band{(top - 1) * CellHeight, bottom * CellHeight};
 }
 
-}  // namespace mistero
+}  // namespace mistero::vga

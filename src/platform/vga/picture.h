@@ -1,5 +1,5 @@
-// The screen as the page's canvas shows it: the pixel renderer's image, and which of its
-// rows changed since the canvas last took it.
+// The screen as a window or a canvas shows it: the pixel renderer's image, kept up to date
+// cell by cell, and which of its rows changed since it was last shown.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,9 @@
 #include "console/screen_image.h"
 #include "platform/vga/pixel_renderer.h"
 
-namespace mistero {
+namespace mistero::vga {
 
-class PagePicture {
+class Picture {
   public:
     // Pixel rows top to bottom (exclusive) of the image that changed.
     struct Band {
@@ -20,17 +20,19 @@ class PagePicture {
         friend bool operator==(const Band&, const Band&) = default;
     };
 
-    PagePicture() : pixels_(vga::ImageBytes) {}
+    Picture() : pixels_(ImageBytes) {}
 
     // Brings the image up to the screen with the cursor in the given blink phase; the band of
     // rows redrawn, none when nothing changed.
     std::optional<Band> Show(const ScreenImage& screen, bool cursorOn);
+    // True once a screen has been drawn; until then the image is black.
+    bool Drawn() const { return drawn_; }
     // The screen the image shows.
     const ScreenImage& Shown() const { return shown_; }
     const std::uint8_t* Pixels() const { return pixels_.data(); }
 
   private:
-    vga::ImagePixels Image() { return vga::ImagePixels(pixels_.data(), vga::ImageBytes); }
+    ImagePixels Image() { return ImagePixels(pixels_.data(), ImageBytes); }
 
     std::vector<std::uint8_t> pixels_;
     ScreenImage shown_;
@@ -38,4 +40,4 @@ class PagePicture {
     bool drawn_ = false;
 };
 
-}  // namespace mistero
+}  // namespace mistero::vga
