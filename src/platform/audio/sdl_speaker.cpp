@@ -86,7 +86,8 @@ SdlAudioDevice::SdlAudioDevice()
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) Close();
-    if (prepared_) SDL_Quit();
+    // No SDL_Quit: it would end every part of SDL, the window's video too, whatever their
+    // counts, and this may run on the speaker's thread after its end was given up on.
     if (alsa_ != nullptr) dlclose(alsa_);
 }
 

@@ -111,9 +111,10 @@ struct WindowPlatform::Impl {
     template <typename Done>
     void Wait(std::optional<Millis> deadline, Done done);
 
-    // First, so that it goes last: the audio side ends all of SDL when it goes.
-    std::unique_ptr<Speaker> speaker;
     SdlVideo video;
+    // After the video, so that it goes first: its thread is done with SDL's audio (or held in
+    // it for good) before the video ends.
+    std::unique_ptr<Speaker> speaker;
     SignalEvents signals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     WindowView view;
     Millis start = SteadyNowMs();  // the cursor's blink counts from here
