@@ -14,12 +14,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
 #include <span>
+#include <stdexcept>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -89,7 +91,8 @@ class ScriptedTimer {
         std::unique_lock lock(mutex_);
         const bool settled =
             changed_.wait_for(lock, Patience, [this] { return waiting_ && !wake_ && !Due(); });
-        EXPECT_TRUE(settled) << "the speaker's thread never settled into a wait";
+        // Thrown, not just reported, so that a loop over the clock ends rather than waits again.
+        if (!settled) throw std::runtime_error("the speaker's thread never settled into a wait");
         if (!deadline_) return std::nullopt;
         return (*deadline_ + NsPerMs - 1) / NsPerMs;
     }
@@ -194,6 +197,24 @@ class ScriptedDevice {
         Set([&] { startDelayMs_ = ms; });
     }
 
+    // The speaker's handle on this device comes and goes with the speaker's state, which its
+    // thread may keep a little after the speaker itself is gone (a device call it did not wait
+    // for on a busy machine).
+    void Attach() {
+        Set([this] { ++handles_; });
+    }
+    void Detach() {
+        Set([this] { --handles_; });
+    }
+    // Waits until nothing of the speaker's can call this device any more. Past the patience the
+    // test cannot go on without its device being used after it is gone: that ends the program.
+    void WaitUnused() {
+        std::unique_lock lock(mutex_);
+        if (changed_.wait_for(lock, Patience, [this] { return handles_ == 0; })) return;
+        std::fputs("the speaker's thread still holds the scripted device\n", stderr);
+        std::abort();
+    }
+
     std::vector<std::string> Calls() const {
         const std::lock_guard lock(mutex_);
         return calls_;
@@ -237,6 +258,7 @@ class ScriptedDevice {
     bool holdOpen_ = false, openReleased_ = false, inOpen_ = false, stopSeenInOpen_ = false;
     bool holdClose_ = false, closeReleased_ = false, inClose_ = false;
     bool running_ = false;
+    int handles_ = 0;
     AudioSink* sink_ = nullptr;
     Millis startDelayMs_ = 1;  // from the start to the first callback
     Millis nextCallbackMs_ = 0;
@@ -259,7 +281,10 @@ class TimerHandle final : public SpeakerTimer {
 
 class DeviceHandle final : public AudioDevice {
   public:
-    explicit DeviceHandle(ScriptedDevice& device) : device_(device) {}
+    explicit DeviceHandle(ScriptedDevice& device) : device_(device) { device_.Attach(); }
+    ~DeviceHandle() override { device_.Detach(); }
+    DeviceHandle(const DeviceHandle&) = delete;
+    DeviceHandle& operator=(const DeviceHandle&) = delete;
     std::optional<Format> Open(AudioSink& sink, const std::stop_token& stop) override {
         return device_.Open(sink, stop);
     }
@@ -272,10 +297,19 @@ class DeviceHandle final : public AudioDevice {
 
 class DeviceSpeakerTest : public ::testing::Test {
   protected:
+    ~DeviceSpeakerTest() override { End(); }
+
     // The speaker, opening its device at the clock's present moment.
     void Make() {
         speaker_ = std::make_unique<DeviceSpeaker>(std::make_unique<DeviceHandle>(device_),
                                                    std::make_unique<TimerHandle>(timer_));
+    }
+
+    // The speaker gone, and with it everything its thread had: only then are the device's calls
+    // all made.
+    void End() {
+        speaker_.reset();
+        device_.WaitUnused();
     }
 
     // Runs the clock to the given moment: each callback of a running device on its moment, and
@@ -560,7 +594,7 @@ TEST_F(DeviceSpeakerTest, FirstOpenFailingLeavesItSilentForGood) {
     speaker_->ToneOff(150);
     speaker_->Hush();
     timer_.SetMs(5000);
-    speaker_.reset();
+    End();
     EXPECT_EQ(device_.Calls(), (std::vector<std::string>{"open"}));
 }
 
@@ -602,7 +636,7 @@ TEST_P(SpeakerEndWhileOpeningTest, DestructorWaitsForTheOpenAndClosesWhatOpened)
     device_.HoldOpen();
     Make();
     device_.WaitInOpen();
-    std::thread ending([this] { speaker_.reset(); });
+    std::thread ending([this] { End(); });
     ending.join();
     EXPECT_TRUE(device_.StopSeenInOpen());
     EXPECT_EQ(device_.Calls(), c.calls);
