@@ -83,7 +83,7 @@ web-test-deps:
 		npm ci --no-audit --no-fund --loglevel=error; }
 
 test-web: build web web-test-deps
-	@cd tests/web && node --test
+	@cd tests/web && node --test --test-timeout=600000
 
 # What the page costs: sizes, first frame, work at a key prompt, key to frame, tunes' lengths.
 bench-web: web web-test-deps
