@@ -8,15 +8,19 @@ import time
 
 from lib.pty_game import PtyGame, asan_runtime, fail
 
-# The sanitizers' runtime makes the end itself slower.
-LIMIT = 0.3 if asan_runtime(sys.argv[1]) else 0.1
+# The sanitizers' runtime makes the end itself slower. Its leak scan at exit (about 200 ms on
+# a busy machine) is left out: it is no part of the game's end, and its report would wait on
+# the frozen terminal too. The other tests check for leaks.
+SANITIZED = asan_runtime(sys.argv[1]) is not None
+LIMIT = 0.3 if SANITIZED else 0.1
+ENVIRONMENT = {"ASAN_OPTIONS": "detect_leaks=0"} if SANITIZED else {}
 
 
 def frozen_end(number):
     """The status and seconds to the end after the signal, with the output blocked."""
     game = PtyGame(sys.argv[1])
     try:
-        game.start()
+        game.start(**ENVIRONMENT)
         game.read_until(b"VERSION")
         # From here on nothing is read: each resize makes the game draw its screen anew,
         # until the terminal's buffers are full and the game's output waits.

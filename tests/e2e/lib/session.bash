@@ -1,6 +1,8 @@
 # Shared by the end-to-end scripts: the game in its own tmux server, keys in, screen out.
 # Usage in a script: source "$(dirname "$0")/lib/session.bash" "$1"
 set -euo pipefail
+# The game and tmux in a UTF-8 locale whatever the caller's; a script can still pass others.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 game=$(realpath "$1")
 socket="mistero-e2e-$$-$RANDOM"
@@ -24,10 +26,11 @@ fail() {
 }
 
 # start_game [VAR=value ...]: the game in an 80x25 pane (COLUMNS_/ROWS_ change the size),
-# between two snapshots of the terminal's modes; its exit status lands in $work/status.
+# between two snapshots of the terminal's modes; its exit status lands in $work/status once the
+# second snapshot is taken.
 start_game() {
     tmx new-session -d -s game -x "${COLUMNS_:-80}" -y "${ROWS_:-25}" \
-        "trap : INT; stty -a > '$work/stty.before'; env SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} $* '$game' 2> '$work/stderr'; echo \$? > '$work/status'; stty -a > '$work/stty.after'; sleep 600"
+        "trap : INT; stty -a > '$work/stty.before'; env SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} $* '$game' 2> '$work/stderr'; s=\$?; stty -a > '$work/stty.after'; echo \$s > '$work/status'; sleep 600"
     tmx set-option -t game remain-on-exit on >/dev/null
 }
 
@@ -56,6 +59,15 @@ wait_exit() {
         sleep 0.1
     done
     cat "$work/status"
+}
+
+# wait_file PATH [SECONDS]: until a file the pane writes is there and not empty.
+wait_file() {
+    local deadline=$((SECONDS + ${2:-5}))
+    until [ -s "$1" ]; do
+        [ $SECONDS -lt $deadline ] || fail "$1 was not written"
+        sleep 0.1
+    done
 }
 
 # The game's process, for signals.
