@@ -51,23 +51,19 @@ keys() {
     done
 }
 
-# wait_exit [SECONDS]: the game's exit status, once it has ended.
-wait_exit() {
-    local deadline=$((SECONDS + ${1:-10}))
-    until [ -s "$work/status" ]; do
-        [ $SECONDS -lt $deadline ] || fail "the game did not end"
-        sleep 0.1
-    done
-    cat "$work/status"
-}
-
-# wait_file PATH [SECONDS]: until a file the pane writes is there and not empty.
+# wait_file PATH [SECONDS [MESSAGE]]: until a file the pane writes is there and not empty.
 wait_file() {
     local deadline=$((SECONDS + ${2:-5}))
     until [ -s "$1" ]; do
-        [ $SECONDS -lt $deadline ] || fail "$1 was not written"
+        [ $SECONDS -lt $deadline ] || fail "${3:-$1 was not written}"
         sleep 0.1
     done
+}
+
+# wait_exit [SECONDS]: the game's exit status, once it has ended.
+wait_exit() {
+    wait_file "$work/status" "${1:-10}" "the game did not end"
+    cat "$work/status"
 }
 
 # The game's process, for signals.
