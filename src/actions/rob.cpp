@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actions/room_list.h"
+#include "console/key_hint.h"
 #include "ui/key_wait.h"
 #include "ui/list_question.h"
 #include "ui/page_frame.h"
@@ -50,6 +51,11 @@ void RobPlayer(Game& game) {
 
     // Key values one by one: an extended key's two values are dropped like any other.
     ShowCursor(game, false);
+    std::string choices = "0";
+    for (int p = 1; p <= MaxPlayers; ++p) {
+        if (present[p]) choices += static_cast<char>('0' + p);
+    }
+    c.ExpectKeys({KeyHint::Kind::Choice, choices, false});
     int victim = 0;
     for (;;) {
         const std::uint8_t k = c.GetKey();

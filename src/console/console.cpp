@@ -153,7 +153,15 @@ void Console::BackOneCell() {
     }
 }
 
+void Console::ExpectKeys(const KeyHint& hint) {
+    if (hintTold_ && hint == hint_) return;
+    hint_ = hint;
+    hintTold_ = true;
+    platform_.ExpectKeys(hint_);
+}
+
 std::string Console::ReadLine() {
+    ExpectKeys({KeyHint::Kind::Line, "", false});
     std::string line;
     auto erase = [&] {
         BackOneCell();

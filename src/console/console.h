@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_hint.h"
 #include "console/platform.h"
 #include "console/random.h"
 #include "console/screen_image.h"
@@ -53,6 +54,9 @@ class Console {
     bool KeyWaiting();
     // Waits for a key value, no echo; an extended key gives 0, then its scan code.
     std::uint8_t GetKey();
+    // Tells the display what the next key reads accept, for one that shows the keys (the
+    // page's on-screen keys); the same hint twice is told once.
+    void ExpectKeys(const KeyHint& hint);
     // Reads an echoed line ended by Enter (Backspace deletes a character, Escape the
     // line, at most MaxLineLength characters); returns its first n characters in
     // code page 437. The cursor ends at the start of the next row.
@@ -110,6 +114,8 @@ class Console {
     bool scanPending_ = false;
     std::uint8_t pendingScan_ = 0;
     Millis timeline_;
+    KeyHint hint_;
+    bool hintTold_ = false;
     int scrolls_ = 0;  // scrolls of the window so far, so that a line finds its start again
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "console/key_hint.h"
 #include "console/keys.h"
 #include "console/screen_image.h"
 
@@ -50,6 +51,9 @@ class Platform {
     virtual void ToneOn(int hz, Millis at) = 0;
     // The speaker falls silent at the given moment. Never throws.
     virtual void ToneOff(Millis at) = 0;
+    // What the next key reads accept, told before them; a display that shows no keys of its
+    // own ignores it. Never throws.
+    virtual void ExpectKeys(const KeyHint& hint) { (void)hint; }
     // True when the display is a monochrome one (the cursor is shaped differently there).
     // Never throws.
     virtual bool IsMonochrome() = 0;

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/key_hint.h"
 #include "console/keys.h"
 #include "console/screen_image.h"
 
@@ -185,6 +186,7 @@ void DrawPage(Console& c, std::span<const HelpRow> page) {
 // Reads one key press into lastKey; true for ESC. An extended key is read whole, prefix
 // and scan code, so that its second value neither turns a second page nor reaches the caller.
 bool ReadPageKey(Game& game) {
+    game.console.ExpectKeys({KeyHint::Kind::AnyKey, "", false});
     game.state.lastKey = game.console.GetKey();
     if (game.state.lastKey != key::ExtendedPrefix) return game.state.lastKey == key::Escape;
     game.state.lastKey = game.console.GetKey();

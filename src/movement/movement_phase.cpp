@@ -2,9 +2,11 @@
 #include "movement/movement_phase.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/key_hint.h"
 #include "console/keys.h"
 #include "movement/villa_plan.h"
 #include "ui/key_wait.h"
@@ -21,6 +23,7 @@ constexpr int MagicKeyPauseMs = 1500;
 // Reads keys until one, in upper case, is among the accepted letters. An extended key's
 // prefix 0 is dropped like any other key, so its scan code is judged as a typed character.
 char ReadAnswer(Console& c, std::string_view accepted) {
+    c.ExpectKeys({KeyHint::Kind::Choice, std::string(accepted), false});
     for (;;) {
         const char k = static_cast<char>(UpperCase(c.GetKey()));
         if (k != '\0' && accepted.find(k) != std::string_view::npos) return k;
@@ -73,6 +76,7 @@ void MovementPhase(Game& game) {
     std::uint8_t k = 0;
     for (;;) {
         DrawQuestion(game);
+        c.ExpectKeys({KeyHint::Kind::Choice, "SN", true});
         do {
             k = UpperCase(c.GetKey());
         } while (k != 'S' && k != 'N' && k != key::ExtendedPrefix);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "console/key_hint.h"
 #include "console/keys.h"
 #include "console/tune.h"
 #include "ui/page_frame.h"
@@ -49,6 +50,7 @@ void RegisterCodes(Game& game) {
         s.currentPlayer = static_cast<std::uint8_t>(p);
         ShowRegistrationPage(game);
         Player& player = s.Current();
+        game.console.ExpectKeys({KeyHint::Kind::Secret, "", false});
         while (player.code.Length() < 2) {
             const std::uint8_t k = UpperCase(game.console.GetKey());
             if (k == key::ExtendedPrefix) {
@@ -75,6 +77,7 @@ void CheckPlayerCode(Game& game) {
         c.NewLine();
 
         // Every key value counts, the 0 of an extended key included.
+        c.ExpectKeys({KeyHint::Kind::Secret, "", false});
         std::array<char, 2> typed{};
         for (char& ch : typed) ch = static_cast<char>(UpperCase(c.GetKey()));
         if (s.Current().code == std::string_view(typed.data(), typed.size())) return;

@@ -7,6 +7,7 @@
 #include "actions/hide_search.h"
 #include "actions/rob.h"
 #include "actions/take_leave.h"
+#include "console/key_hint.h"
 #include "console/keys.h"
 #include "help/help_pages.h"
 #include "ui/key_wait.h"
@@ -53,6 +54,7 @@ void OptionsMenu(Game& game) {
     Console& c = game.console;
     for (;;) {
         DrawMenu(c);
+        c.ExpectKeys({KeyHint::Kind::Choice, "1234567", true});
         std::uint8_t k = c.GetKey();
         while (k != key::ExtendedPrefix && (k < '1' || k > '7')) k = c.GetKey();
         if (k != key::ExtendedPrefix) {

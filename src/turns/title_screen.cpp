@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "console/key_hint.h"
 #include "ui/text_box.h"
 
 namespace mistero {
@@ -98,7 +99,8 @@ void TitleScreen(Game& game) {
     c.NewLine();
     c.NewLine();
 
-    // Keys typed during the tune and the pause wait for the marquee loop.
+    // Keys typed during the tune and the pause wait for the marquee loop: the count.
+    c.ExpectKeys({KeyHint::Kind::Choice, "123456", false});
     PlayTitleTune(game);
     c.DelayMs(PauseAfterTuneMs);
 

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "console/key_hint.h"
 #include "console/keys.h"
 #include "help/help_pages.h"
 
@@ -30,6 +31,7 @@ void ReadExtendedKeyOrHelp(Game& game) {
 }
 
 void WaitKeyOrHelp(Game& game) {
+    game.console.ExpectKeys({KeyHint::Kind::AnyKey, "", true});
     game.state.lastKey = game.console.GetKey();
     if (game.state.lastKey == key::ExtendedPrefix) ReadExtendedKeyOrHelp(game);
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/key_hint.h"
 #include "console/keys.h"
 #include "console/platform.h"
 #include "console/screen_image.h"
@@ -49,6 +50,8 @@ class ScriptedPlatform : public Platform {
     // Every pause the game slept, in order, as (start, length).
     const std::vector<std::pair<Millis, Millis>>& Sleeps() const { return sleeps_; }
     int PresentCount() const { return presents_; }
+    // Every hint of the keys a read accepts, as the console told them.
+    const std::vector<KeyHint>& Hints() const { return hints_; }
     const ScreenImage& LastPresented() const { return presented_; }
 
     void Present(const ScreenImage& screen) override;
@@ -60,6 +63,7 @@ class ScriptedPlatform : public Platform {
     void ToneOn(int hz, Millis at) override;
     void ToneOff(Millis at) override;
     bool IsMonochrome() override { return mono_; }
+    void ExpectKeys(const KeyHint& hint) override { hints_.push_back(hint); }
 
   private:
     struct QueuedKey {
@@ -79,6 +83,7 @@ class ScriptedPlatform : public Platform {
     std::vector<std::pair<Millis, Millis>> sleeps_;
     int presents_ = 0;
     ScreenImage presented_;
+    std::vector<KeyHint> hints_;
 };
 
 }  // namespace mistero::testing

@@ -34,5 +34,36 @@ TEST(PlayGame, StartsUpThenSkipsAnExcludedPlayerWithoutAScreen) {
     EXPECT_EQ(BackgroundAt(f.Screen(), 2, 4), color::Black);
 }
 
+// The hints of what each question accepts, told once per question, for a display that
+// shows the keys: the count, the codes unseen, the move, the menu, a key to go on.
+TEST(PlayGame, TellsWhatEachQuestionAccepts) {
+    using Kind = KeyHint::Kind;
+    const KeyHint count{Kind::Choice, "123456", false}, secret{Kind::Secret, "", false},
+        leave{Kind::Choice, "SN", true}, menu{Kind::Choice, "1234567", true},
+        anyKey{Kind::AnyKey, "", true}, direction{Kind::Choice, "NSEO", false};
+    struct Case {
+        std::string_view keys;
+        std::vector<KeyHint> hints;
+    };
+    const Case cases[] = {
+        {"1ab", {count, secret}},  // registration and the first code check alike
+        {"1ababnx1x", {count, secret, leave, anyKey, menu, anyKey, secret}},
+        {"1ababs", {count, secret, leave, direction}},
+    };
+    for (const Case& c : cases) {
+        GameFixture f;
+        f.platform.Type(c.keys);
+        EXPECT_EQ(RunUntilEnd([&] { PlayGame(f.game); }), std::nullopt);
+        std::vector<std::string> got, want;
+        for (const KeyHint& h : f.platform.Hints()) {
+            got.push_back(std::to_string(static_cast<int>(h.kind)) + h.keys + (h.help ? "+F1" : ""));
+        }
+        for (const KeyHint& h : c.hints) {
+            want.push_back(std::to_string(static_cast<int>(h.kind)) + h.keys + (h.help ? "+F1" : ""));
+        }
+        EXPECT_EQ(got, want) << "keys " << c.keys;
+    }
+}
+
 }  // namespace
 }  // namespace mistero::testing
