@@ -68,10 +68,11 @@ deb: deb-build
 package-check: deb-build
 	@bash tools/check_package.sh $(DEB_DIR)
 
-# make web: the game as one static page in build-web/ (index.html, mistero.js, mistero.wasm),
-# built with emscripten. make test-web: that page in headless Chromium through playwright-core,
-# installed from tests/web/package-lock.json into tests/web/node_modules; it compares the canvas
-# with the renderer's picture from the native build.
+# make web: the game as a static site in build-web/site/ (the page, the program, its service
+# worker for offline play, the manifest and the icons: serve that folder), built with
+# emscripten. make test-web: that page in headless Chromium through playwright-core, installed
+# from tests/web/package-lock.json into tests/web/node_modules; it compares the canvas with the
+# renderer's picture from the native build.
 .PHONY: web web-test-deps test-web bench-web
 web:
 	@bash tools/ensure-deps.sh web

@@ -1,5 +1,6 @@
 # The browser build: the game, the console and the pixel renderer as in the other builds,
-# the page's platform: build-web/index.html, with mistero.js and mistero.wasm beside it.
+# the page's platform. It makes build-web/site/, the folder a server serves (the page, the
+# program, the service worker that keeps them offline, the manifest and the icons).
 # Needs emscripten (Debian's package will do): cmake --preset web && cmake --build --preset web.
 
 # Of the speaker's parts only the synth and the renderer: the page plays them through Web
@@ -37,8 +38,6 @@ if(EXISTS /usr/share/nodejs)
     set_target_properties(mistero_page PROPERTIES CXX_LINKER_LAUNCHER
         "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
 endif()
-# The page itself is ours, as it is: it loads mistero.js, which loads mistero.wasm.
-configure_file(web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
 # The waits suspend the program through asyncify (the page's wait is its one asynchronous
 # import); the page's calls into it are exported; its memory is fixed, which the picture's
 # ImageData over it needs.
@@ -54,3 +53,41 @@ target_link_options(mistero_page PRIVATE
     -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=[]"
     --js-library ${web_library})
+
+# The source files of a NAME=PATH list, which the scripts below take; the program's files
+# come from its link, for which its target stands (ninja knows no rule for the .wasm).
+function(mistero_sources_of result)
+    set(paths)
+    foreach(pair ${ARGN})
+        string(REGEX REPLACE "^[^=]*=" "" path "${pair}")
+        if(path AND NOT path MATCHES "^${PROJECT_BINARY_DIR}/")
+            list(APPEND paths ${path})
+        endif()
+    endforeach()
+    set(${result} ${paths} PARENT_SCOPE)
+endfunction()
+# The scripts run with the build host's Python, the one that makes the font.
+set(web_tools ${PROJECT_SOURCE_DIR}/tools/web)
+set(icons ${PROJECT_SOURCE_DIR}/packaging/icons/hicolor)
+
+# The served folder: the page and its program, the manifest and the icons they name, and the
+# service worker, which the script writes with the build's hash and the list of these files.
+set(site_dir ${PROJECT_BINARY_DIR}/site)
+set(site_files
+    index.html=${PROJECT_SOURCE_DIR}/web/index.html
+    page.css=${PROJECT_SOURCE_DIR}/web/page.css
+    install.js=${PROJECT_SOURCE_DIR}/web/install.js
+    mistero.js=${PROJECT_BINARY_DIR}/mistero.js
+    mistero.wasm=${PROJECT_BINARY_DIR}/mistero.wasm
+    manifest.webmanifest=${PROJECT_SOURCE_DIR}/web/manifest.webmanifest)
+foreach(size 32 48 128 256)
+    list(APPEND site_files mistero-${size}.png=${icons}/${size}x${size}/apps/mistero.png)
+endforeach()
+mistero_sources_of(site_sources ${site_files})
+add_custom_command(OUTPUT ${site_dir}/sw.js
+    COMMAND ${MISTERO_FONT_PYTHON} ${web_tools}/make_site.py ${site_dir}
+        ${PROJECT_SOURCE_DIR}/web/sw.js ${site_files}
+    DEPENDS ${web_tools}/make_site.py ${PROJECT_SOURCE_DIR}/web/sw.js ${site_sources} mistero_page
+    COMMENT "Making the site in ${site_dir}" VERBATIM)
+
+add_custom_target(mistero_site ALL DEPENDS ${site_dir}/sw.js)

@@ -1,4 +1,4 @@
-// Shared by the page's tests: build-web/ served on a free local port by python3's static
+// Shared by the page's tests: build-web/site/ served on a free local port by python3's static
 // server, the page in headless Chromium through playwright-core, the screen read through the
 // page's test hooks.
 import { execFileSync, spawn } from 'node:child_process';
@@ -8,7 +8,8 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '../../..');
-export const pageDir = process.env.MISTERO_WEB_DIR ?? path.join(sourceDir, 'build-web');
+// The served folder, as make web leaves it.
+export const pageDir = process.env.MISTERO_WEB_DIR ?? path.join(sourceDir, 'build-web/site');
 // The native helper that draws a screen with the pixel renderer; with no keys, help page 1 of
 // a one-player game.
 export const helpPicture =
