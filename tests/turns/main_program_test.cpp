@@ -56,10 +56,12 @@ TEST(PlayGame, TellsWhatEachQuestionAccepts) {
         EXPECT_EQ(RunUntilEnd([&] { PlayGame(f.game); }), std::nullopt);
         std::vector<std::string> got, want;
         for (const KeyHint& h : f.platform.Hints()) {
-            got.push_back(std::to_string(static_cast<int>(h.kind)) + h.keys + (h.help ? "+F1" : ""));
+            got.push_back(std::to_string(static_cast<int>(h.kind)) + h.keys +
+                          (h.help ? "+F1" : ""));
         }
         for (const KeyHint& h : c.hints) {
-            want.push_back(std::to_string(static_cast<int>(h.kind)) + h.keys + (h.help ? "+F1" : ""));
+            want.push_back(std::to_string(static_cast<int>(h.kind)) + h.keys +
+                           (h.help ? "+F1" : ""));
         }
         EXPECT_EQ(got, want) << "keys " << c.keys;
     }

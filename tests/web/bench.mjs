@@ -1,11 +1,12 @@
 // What the page costs, measured in headless Chromium: the files' sizes, the first frame, the
-// work done at a key prompt, key to painted frame, and every tune's length in the audio graph
+// work done at a key prompt, key and tap to painted frame, and every tune's length in the audio graph
 // against the game's timeline. Usage: node tests/web/bench.mjs [--keys N]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 import { GamePage, launch, pageDir, serve } from './lib/page_session.mjs';
+import { devices, TouchPage } from './lib/touch.mjs';
 
 const keyCount = Number(process.argv[process.argv.indexOf('--keys') + 1]) || 200;
 const figures = [];
@@ -17,16 +18,16 @@ const ms = (x) => `${x.toFixed(2)} ms`;
 const percentile = (xs, p) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1,
                                                                       Math.floor(xs.length * p))];
 
-// The files the page loads.
+// The site's files, every one a browser may load.
 let raw = 0, gz = 0, br = 0;
-for (const name of ['index.html', 'mistero.js', 'mistero.wasm']) {
+for (const name of fs.readdirSync(pageDir).sort()) {
   const bytes = fs.readFileSync(path.join(pageDir, name));
   raw += bytes.length;
   gz += zlib.gzipSync(bytes, {level: 9}).length;
   br += zlib.brotliCompressSync(bytes).length;
   report(`size of ${name}`, `${bytes.length} bytes`);
 }
-report('size of the page in all', `${(raw / 1024).toFixed(1)} KiB, gzip ${(gz / 1024).toFixed(1)} KiB, ` +
+report('size of the site in all', `${(raw / 1024).toFixed(1)} KiB, gzip ${(gz / 1024).toFixed(1)} KiB, ` +
        `brotli ${(br / 1024).toFixed(1)} KiB`);
 
 const server = await serve();
@@ -184,7 +185,87 @@ try {
   report('tunes in the audio graph: largest difference from the timeline', ms(worst));
   report('audio callbacks ahead of their samples\' moment, at most', ms(lead));
   report('tone changes that came after their samples had been rendered', `${late}`);
+
+  await touchFigures();
 } finally {
   await browser.close();
   server.close();
+}
+
+// On a tablet, played by taps on the page's own keys: the script run at a key prompt with the
+// keys shown, and tap to painted frame, from the finger's pointerdown to the frame after it.
+async function touchFigures() {
+  const game = await TouchPage.openOn(browser, server.url, devices.tabletSideways);
+  const page = game.page;
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const metric = async () => Object.fromEntries(
+      (await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  await game.tapPage();
+  await game.tap('1');
+  await game.waitFor('INSERIMENTO CODICI SEGRETI', 15000);
+  await page.waitForTimeout(1500);
+  const a = await metric();
+  await page.waitForTimeout(5000);
+  const b = await metric();
+  report('script time at the registration\'s key wait, its keys shown on a tablet',
+         `${((b.ScriptDuration - a.ScriptDuration) * 1000).toFixed(2)} ms in 5 s`);
+
+  await game.tap('A', 'B');
+  await game.waitFor('inserisci il tuo codice segreto.');
+  await game.tap('A', 'B');
+  await game.waitFor('Vuoi lasciare questa stanza');
+  await game.tap('No');
+  await game.waitFor('Premi un tasto per continuare.');
+  await game.tap('Invio');
+  await game.waitFor('Scegli l`opzione');
+  await game.tap('7');
+  await game.waitFor('Digita il numero della vittima');
+  const keys = await game.shownKeys();
+  const centre = (name) => {
+    const k = keys.find((x) => x.name === name);
+    return {x: k.x + k.w / 2, y: k.y + k.h / 2};
+  };
+  report('tap to painted frame (a digit echoed and erased): median / p99 / max',
+         await tapFrames(page, cdp, [centre('1'), centre('Cancella')]));
+  await game.context.close();
+
+  // The same taps on a blank page that paints a canvas at each: what the browser's own touch
+  // input costs before any of the game's work.
+  const context = await browser.newContext({viewport: devices.tabletSideways.viewport,
+                                            hasTouch: true, isMobile: true});
+  const blank = await context.newPage();
+  await blank.setContent('<body style="margin:0;height:100vh;touch-action:none">' +
+                         '<canvas width="720" height="400"></canvas></body>');
+  await blank.evaluate(() => document.addEventListener('pointerdown', () => {
+    document.querySelector('canvas').getContext('2d').fillRect(0, 0, Math.random() * 720, 16);
+  }));
+  report('the same on a blank page that paints a canvas at each tap',
+         await tapFrames(blank, await context.newCDPSession(blank), [{x: 300, y: 300}]));
+  await context.close();
+}
+
+// Taps in turn at the places; from each pointerdown to the frame painted after it.
+async function tapFrames(page, cdp, places) {
+  await page.evaluate(() => {
+    window.tapFrames = [];
+    document.addEventListener('pointerdown', (e) => {
+      const start = e.timeStamp;
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => window.tapFrames.push(performance.now() - start);
+        channel.port2.postMessage(0);
+      });
+    }, true);
+  });
+  for (let i = 0; i < keyCount; ++i) {
+    const at = places[i % places.length];
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [at]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(100);
+  const frames = await page.evaluate(() => window.tapFrames);
+  return `${ms(percentile(frames, 0.5))} / ${ms(percentile(frames, 0.99))} / ` +
+         `${ms(Math.max(...frames))} (${frames.length} taps)`;
 }

@@ -1,6 +1,7 @@
 // The page's side of the browser platform (an emscripten JavaScript library): the canvas and
-// its layout, the keyboard, the timers that end the program's waits, Web Audio, and the hooks
-// that the page's tests read.
+// its layout beside the on-screen keys, the keyboard, touch and input methods, the live region
+// for screen readers, the timers that end the program's waits, Web Audio, and the hooks that
+// the page's tests read.
 mergeInto(LibraryManager.library, {
   $MisteroPage: {
     width: 720,
@@ -10,12 +11,23 @@ mergeInto(LibraryManager.library, {
     pixels: 0,       // where the image lies in the program's memory
     scale: [1, 1],   // the whole magnification of the shown picture
     lineAlone: true, // the line of our own stands alone on a black page
-    audio: null,     // the AudioContext, made at the first key
+    playing: false,  // a game is under way: leaving the page asks first
+    touch: false,    // the on-screen keys are shown
+    hint: {kind: 0, keys: '', help: false},  // what the pending read accepts
+    toSay: null,     // what the live region is to say at the end of this event
+    keyPage: 0,      // the keys shown: 0 the answers, 1 the letters, 2 the digits and the rest
+    audio: null,     // the AudioContext, made at the first key or tap
     stream: null,    // the ScriptProcessorNode of the running stream
     tones: [],       // every tone change the game made, for the tests
-    keys: [],        // every key the page gave the program, for the tests
+    keys: [],        // the keys the page gave the program, for the tests; never a code's
     // What the program does with a key, as its PageKey::Kind numbers them.
     Browser: 0, Key: 2, Break: 3, FullScreen: 4,
+    // The kinds of hint, as KeyHint::Kind numbers them; Again is the page's own line after a
+    // game, which Enter answers.
+    AnyKey: 0, Choice: 1, Line: 2, Secret: 3, Again: 4,
+    // The most cells a page of keys takes (a wide key takes two), with one to spare for a
+    // hole a wide key may leave: the layout keeps room for them all.
+    mostKeys: 34,
 
     // Ends the program's wait; it goes on at once, within the caller's event.
     wake: function() {
@@ -26,12 +38,93 @@ mergeInto(LibraryManager.library, {
       w.wake();
     },
 
-    // The picture's place in the window, with room for the line below it when there is one.
+    // The safe area inside the visual viewport, in CSS pixels: {x, y, w, h}.
+    area: function() {
+      var v = window.visualViewport, P = MisteroPage;
+      var x = v ? v.offsetLeft : 0, y = v ? v.offsetTop : 0;
+      var w = v ? v.width : window.innerWidth, h = v ? v.height : window.innerHeight;
+      var inset = getComputedStyle(P.insets);
+      var l = parseFloat(inset.paddingLeft) || 0, r = parseFloat(inset.paddingRight) || 0;
+      var t = parseFloat(inset.paddingTop) || 0, b = parseFloat(inset.paddingBottom) || 0;
+      return {x: x + l, y: y + t, w: Math.max(1, w - l - r), h: Math.max(1, h - t - b)};
+    },
+
+    // The size of a key with its gap: 48 px on a phone, more on a tablet, up to 72.
+    cell: function(a) {
+      return Math.max(48, Math.min(72, Math.floor(Math.min(a.w, a.h) / 10)));
+    },
+
+    // Where the keys go, beside or below the picture, whichever leaves the larger picture:
+    // {box: the picture's area, keys: the keys' area}. The keys' area has room for the
+    // fullest page of keys; the picture takes what is left. Below the picture, the picture
+    // stands in the middle of what the fullest page leaves free.
+    arrange: function(a, below) {
+      var P = MisteroPage, cell = P.cell(a);
+      var columns = Math.max(1, Math.floor(a.w / cell));
+      var rows = Math.ceil(P.mostKeys / columns);
+      var s = Math.max(0, Math.min(a.w / 4, (a.h - rows * cell - below) / 3));
+      var high = Math.floor(s * 3), free = a.h - high - below;
+      var used = Math.min(free, rows * P.rowHeight(free, rows, cell));
+      var top = a.y + Math.floor((free - used) / 2);
+      var under = {s: s, box: {x: a.x, y: top, w: a.w, h: high},
+                   keys: {x: a.x, y: a.y + high + below, w: a.w, h: free, cell: cell}};
+      rows = Math.max(1, Math.floor(a.h / cell));
+      columns = Math.ceil(P.mostKeys / rows);
+      s = Math.max(0, Math.min((a.w - columns * cell) / 4, (a.h - below) / 3));
+      var wide = Math.floor(s * 4);
+      var beside = {s: s, box: {x: a.x, y: a.y, w: wide, h: a.h - below},
+                    keys: {x: a.x + wide, y: a.y, w: a.w - wide, h: a.h, cell: cell}};
+      if (beside.s > under.s) return beside;
+      under.keys.under = true;
+      under.keys.y = top + high + below;
+      under.keys.h = a.y + a.h - under.keys.y;
+      return under;
+    },
+
+    // How high a row of keys is, with its gap, when rows of them share a height.
+    rowHeight: function(height, rows, cell) {
+      return Math.max(48, Math.min(cell + 32, Math.floor(height / rows)));
+    },
+
+    // The keys' grid in their area: as many columns of a key's size as it takes, and rows as
+    // high as the page's keys leave room for; the keys stand at its top, or beside the picture
+    // at its bottom, near the thumbs.
+    grid: function() {
+      var P = MisteroPage, k = P.keyArea, s = P.board.style;
+      if (!k) return;
+      var columns = Math.max(1, Math.floor(k.w / k.cell));
+      var cells = 0;
+      for (var b of P.board.children) cells += b.classList.contains('wide') ? 2 : 1;
+      var rows = Math.max(1, Math.ceil(cells / columns));
+      var full = Math.ceil(P.mostKeys / columns);
+      var row = P.rowHeight(k.h, full, k.cell);
+      s.left = k.x + 'px';
+      s.top = k.y + 'px';
+      s.width = k.w + 'px';
+      s.height = k.h + 'px';
+      s.gridTemplateColumns = 'repeat(' + columns + ', minmax(0, 1fr))';
+      s.gridAutoRows = row - 4 + 'px';
+      s.alignContent = k.under ? 'start' : 'end';
+      var size = Math.min(row, k.w / columns) * 0.34;
+      s.fontSize = Math.max(14, Math.min(26, Math.floor(size))) + 'px';
+    },
+
+    // The picture's place in the window, with room for the keys and the line below it.
     layout: function() {
       var P = MisteroPage, ratio = window.devicePixelRatio || 1;
       var below = P.line.textContent && !P.lineAlone ? P.line.offsetHeight : 0;
-      var w = Math.max(1, Math.round(window.innerWidth * ratio));
-      var h = Math.max(1, Math.round((window.innerHeight - below) * ratio));
+      var a = P.area(), box = {x: a.x, y: a.y, w: a.w, h: a.h - below};
+      var showKeys = P.touch && !P.lineAlone;
+      P.board.hidden = !showKeys;
+      P.keyArea = null;
+      if (showKeys) {
+        var plan = P.arrange(a, below);
+        box = plan.box;
+        P.keyArea = plan.keys;
+        P.grid();
+      }
+      var w = Math.max(1, Math.round(box.w * ratio));
+      var h = Math.max(1, Math.round(box.h * ratio));
       var at = _WebLayout(w, h) >> 2;
       var l = HEAP32.subarray(at, at + 6);
       if (l[0] != P.scale[0] || l[1] != P.scale[1]) {
@@ -43,19 +136,22 @@ mergeInto(LibraryManager.library, {
         P.viewContext.drawImage(P.source, 0, 0, P.view.width, P.view.height);
       }
       var s = P.view.style;
-      s.left = l[2] / ratio + 'px';
-      s.top = l[3] / ratio + 'px';
+      s.left = box.x + l[2] / ratio + 'px';
+      s.top = box.y + l[3] / ratio + 'px';
       s.width = l[4] / ratio + 'px';
       s.height = l[5] / ratio + 'px';
       // The line in the same size as the screen's rows.
       P.line.style.fontSize = Math.max(12, Math.floor(l[5] / ratio / 25 * 0.8)) + 'px';
-      P.line.style.top = P.lineAlone ? '50%' : (l[3] + l[5]) / ratio + 'px';
+      P.line.style.top = P.lineAlone ? '50%' : box.y + (l[3] + l[5]) / ratio + 'px';
+      P.line.style.left = showKeys ? box.x + 'px' : '0';
+      P.line.style.width = showKeys ? box.w + 'px' : '100%';
     },
 
     // The rows that changed, from the image onto the canvas and its magnified view.
     frame: function() {
       var P = MisteroPage, d = P.dirty;
       P.dirty = null;
+      if (!d || !P.pixels) return;
       var image = new ImageData(
           new Uint8ClampedArray(HEAPU8.buffer, P.pixels, P.width * P.height * 4), P.width, P.height);
       P.sourceContext.putImageData(image, 0, 0, 0, d[0], P.width, d[1] - d[0]);
@@ -70,24 +166,46 @@ mergeInto(LibraryManager.library, {
       list.push(entry);
     },
 
-    key: function(e) {
+    // A key for the program, from the keyboard, the on-screen keys or an input method: what
+    // the program made of it (a PageKey kind). It wakes a wait for keys at once.
+    give: function(key, code, modifiers) {
       var P = MisteroPage;
-      if (e.isComposing) return;
-      if (!P.audio) P.openAudio();
       var at = _WebKeyText();
-      if (!at) return;
-      stringToUTF8(e.key || '', at, 32);
-      stringToUTF8(e.code || '', at + 32, 32);
-      var r = _WebKey((e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
-                      (e.metaKey ? 8 : 0));
+      if (!at) return P.Browser;
+      stringToUTF8(key || '', at, 32);
+      stringToUTF8(code || '', at + 32, 32);
+      var r = _WebKey(modifiers);
       var kind = r & 0xff;
-      if (kind == P.Browser) return;
-      e.preventDefault();
-      if (kind == P.Key) P.log(P.keys, {extended: (r >> 16) & 1, code: (r >> 8) & 0xff});
+      if (kind == P.Key && P.hint.kind != P.Secret) {
+        P.log(P.keys, {extended: (r >> 16) & 1, code: (r >> 8) & 0xff});
+      }
       if (kind == P.Break) P.log(P.keys, {brk: true});
       if (kind == P.FullScreen) P.fullScreen();
       // A sleep goes on to its deadline, the keys waiting for it; a break ends any wait.
       if (P.wait && (kind == P.Break || (kind == P.Key && P.wait.forKey))) P.wake();
+      return kind;
+    },
+
+    key: function(e) {
+      var P = MisteroPage;
+      // An input method's keys bring their characters in input events.
+      if (e.isComposing || e.keyCode == 229 || e.key == 'Unidentified' || e.key == 'Process') {
+        return;
+      }
+      P.wakeAudio();
+      var kind = P.give(e.key, e.code, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
+                                       (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0));
+      if (kind != P.Browser) e.preventDefault();
+    },
+
+    // Text from an input method, each character once: a composition's at its end, any
+    // other as it is inserted.
+    typed: function(text) {
+      var P = MisteroPage;
+      P.ime.value = '';
+      if (!text) return;
+      P.wakeAudio();
+      for (var c of text) P.give(c, '', 0);
     },
 
     fullScreen: function() {
@@ -98,17 +216,211 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Browsers allow sound once the page has had a key or a click: the context is made then,
-    // and runs only while a stream plays.
+    // The on-screen keys: [label, key, code, spoken name, class].
+    letters: function() {
+      var out = [];
+      for (var i = 0; i < 26; ++i) {
+        var c = String.fromCharCode(97 + i);
+        out.push([c.toUpperCase(), c, 'Key' + c.toUpperCase(), c.toUpperCase(), '']);
+      }
+      return out;
+    },
+    digits: function() {
+      var out = [];
+      for (var i = 1; i <= 10; ++i) {
+        var d = String(i % 10);
+        out.push([d, d, 'Digit' + d, d, '']);
+      }
+      return out;
+    },
+    named: {
+      enter: ['Invio', 'Enter', 'Enter', 'Invio', 'wide'],
+      back: ['⌫', 'Backspace', 'Backspace', 'Cancella', ''],
+      escape: ['Esc', 'Escape', 'Escape', 'Esc', ''],
+      help: ['F1', 'F1', 'F1', 'F1 aiuto', ''],
+      space: ['Spazio', ' ', 'Space', 'Spazio', 'wide'],
+      toLetters: ['ABC', null, 1, 'Lettere', ''],
+      toDigits: ['123', null, 2, 'Numeri e altri tasti', ''],
+      toAnswers: ['◀', null, 0, 'Risposte', ''],
+      again: ['Nuova partita', 'Enter', 'Enter', 'Nuova partita', 'wide answer'],
+    },
+    // What an answer key says: the directions and yes or no in words.
+    answerNames: {
+      NSEO: {N: 'Nord', S: 'Sud', E: 'Est', O: 'Ovest'},
+      SN: {S: 'Sì', N: 'No'},
+    },
+
+    // The keys of the page shown now: first those the question accepts.
+    keyList: function() {
+      var P = MisteroPage, n = P.named, h = P.hint, list;
+      if (h.kind == P.Again) return [n.again];
+      if (P.keyPage == 1) return P.letters().concat([n.space, n.back, n.enter, n.toDigits,
+                                                     n.toAnswers]);
+      if (P.keyPage == 2) {
+        return P.digits().concat([n.escape, n.help, n.space, n.back, n.enter, n.toLetters,
+                                  n.toAnswers]);
+      }
+      if (h.kind == P.Choice) {
+        var names = P.answerNames[h.keys] || {};
+        list = Array.from(h.keys, function(c) {
+          var name = names[c];
+          return [name ? c + ' ' + name : c, c.toLowerCase(),
+                  /[0-9]/.test(c) ? 'Digit' + c : 'Key' + c, name || c,
+                  h.keys.length <= 4 ? 'wide answer' : 'answer'];
+        });
+      } else if (h.kind == P.Line) {
+        list = P.digits().map(function(k) { return k.slice(0, 4).concat(['answer']); });
+        list.push(n.back, n.escape, n.enter);
+      } else if (h.kind == P.Secret) {
+        // The letters first, the digits a tap away; nothing to edit, since nothing shows.
+        return P.letters().concat([n.toDigits]);
+      } else {
+        var go = n.enter.slice();
+        go[4] = 'wide answer';
+        list = [go, n.escape];
+      }
+      if (h.help) list.push(n.help);
+      list.push(n.toLetters, n.toDigits);
+      return list;
+    },
+
+    // Draws the keys of the page shown now, when they are shown.
+    drawKeys: function() {
+      var P = MisteroPage, board = P.board;
+      board.className = P.hint.kind == P.Secret ? 'secret' : '';
+      board.textContent = '';
+      for (var k of P.keyList()) {
+        var b = document.createElement('button');
+        b.type = 'button';
+        b.tabIndex = -1;
+        b.textContent = k[0];
+        b.setAttribute('aria-label', k[3]);
+        if (k[4]) b.className = k[4];
+        b.dataset.key = k[1] === null ? '' : k[1];
+        b.dataset.code = k[2];
+        board.appendChild(b);
+      }
+      P.grid();
+    },
+
+    // An on-screen key pressed: the same key as the keyboard's, or another page of keys.
+    press: function(button) {
+      var P = MisteroPage;
+      P.wakeAudio();
+      if (button.dataset.key === '') {
+        P.keyPage = Number(button.dataset.code);
+        P.drawKeys();
+        return;
+      }
+      P.give(button.dataset.key, button.dataset.code, 0);
+    },
+
+    // Shows the on-screen keys from the first touch on, and lays the page out for them.
+    touched: function() {
+      var P = MisteroPage;
+      if (P.touch) return;
+      P.touch = true;
+      P.drawKeys();
+      P.layout();
+    },
+
+    // A tap or a click: on the keys, the key (at once, when the finger comes down); outside
+    // them, where no game runs, the key that starts a game.
+    pointerDown: function(e) {
+      var P = MisteroPage;
+      if (e.pointerType == 'touch' || e.pointerType == 'pen') P.touched();
+      var button = e.target.closest && e.target.closest('#keys button');
+      if (!button) return;
+      e.preventDefault();
+      P.pressed = button;
+      P.press(button);
+    },
+
+    pointerUp: function(e) {
+      var P = MisteroPage;
+      // The gesture browsers (iOS's among them) accept for starting the sound.
+      P.wakeAudio();
+      if (P.pressed) {
+        P.pressed = null;
+        return;
+      }
+      // Only the opening line and the break's stand alone: the last screen of a game stays
+      // until its own key, so that a stray tap does not take the solution away.
+      if (!P.playing && P.lineAlone && !(e.target.closest && e.target.closest('#keys, #read'))) {
+        P.give('Enter', 'Enter', 0);
+      }
+    },
+
+    // A click with no pointer before it: a screen reader's or the keyboard's on a key.
+    click: function(e) {
+      var P = MisteroPage;
+      var button = e.target.closest && e.target.closest('#keys button');
+      if (button && e.detail === 0) P.press(button);
+    },
+
+    // Browsers allow sound once the page has had a key or a tap: the context is made then,
+    // and runs only while a stream plays. A context the system stopped (a screen lock, a
+    // call, a tab in the background) starts again at the next key or tap.
+    wakeAudio: function() {
+      var P = MisteroPage;
+      if (!P.audio) P.openAudio();
+      if (P.audio && P.stream && P.audio.state != 'running') P.resumeAudio();
+    },
+
+    resumeAudio: function() {
+      try {
+        MisteroPage.audio.resume().catch(function() {});
+      } catch (e) {
+      }
+    },
+
     openAudio: function() {
       var P = MisteroPage, Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       try {
         P.audio = new Context({latencyHint: 'interactive'});
+        // iOS lets a context sound only after it played something within a gesture.
+        var source = P.audio.createBufferSource();
+        source.buffer = P.audio.createBuffer(1, 1, P.audio.sampleRate);
+        source.connect(P.audio.destination);
+        source.start(0);
       } catch (e) {
+        if (!P.audio) return;
+      }
+      if (!P.stream) P.audio.suspend().catch(function() {});
+    },
+
+    // Back in view: the whole picture at once, and the sound again if a stream runs.
+    shown: function() {
+      var P = MisteroPage;
+      if (document.visibilityState != 'visible') return;
+      P.layout();
+      P.dirty = [0, P.height];
+      P.frame();
+      if (P.audio && P.stream && P.audio.state != 'running') P.resumeAudio();
+    },
+
+    // Leaving the page while a game runs asks first.
+    leaving: function(e) {
+      if (!MisteroPage.playing) return;
+      e.preventDefault();
+      e.returnValue = '';
+    },
+
+    // The live region says it. What is said within one event is said together, so that
+    // none of it is lost; the same text again is said again.
+    say: function(text) {
+      var P = MisteroPage;
+      if (P.toSay) {
+        P.toSay.push(text);
         return;
       }
-      if (!P.stream) P.audio.suspend();
+      P.toSay = [text];
+      queueMicrotask(function() {
+        P.speech.textContent = '';
+        P.speech.textContent = P.toSay.join('\n');
+        P.toSay = null;
+      });
     },
   },
 
@@ -117,6 +429,9 @@ mergeInto(LibraryManager.library, {
     var P = MisteroPage;
     P.view = document.getElementById('screen');
     P.line = document.getElementById('line');
+    P.board = document.getElementById('keys');
+    P.ime = document.getElementById('ime');
+    P.speech = document.getElementById('speech');
     P.source = document.createElement('canvas');
     P.source.width = P.width;
     P.source.height = P.height;
@@ -125,9 +440,46 @@ mergeInto(LibraryManager.library, {
     P.view.height = P.height;
     P.viewContext = P.view.getContext('2d', {alpha: false});
     P.viewContext.imageSmoothingEnabled = false;
+    // The safe areas, read from an element padded by them.
+    P.insets = document.createElement('div');
+    P.insets.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+        'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(P.insets);
+
     window.addEventListener('keydown', P.key);
     window.addEventListener('resize', P.layout);
-    document.addEventListener('dblclick', P.fullScreen);
+    window.addEventListener('orientationchange', P.layout);
+    if (window.visualViewport) {
+      window.visualViewport.addEventListener('resize', P.layout);
+      window.visualViewport.addEventListener('scroll', P.layout);
+    }
+    document.addEventListener('pointerdown', P.pointerDown);
+    document.addEventListener('pointerup', P.pointerUp);
+    document.addEventListener('touchend', P.wakeAudio, {passive: true});
+    document.addEventListener('click', P.click);
+    document.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    document.addEventListener('dblclick', function(e) {
+      if (!P.touch) P.fullScreen();
+    });
+    document.addEventListener('visibilitychange', P.shown);
+    window.addEventListener('beforeunload', P.leaving);
+    P.ime.addEventListener('input', function(e) {
+      if (e.isComposing || e.inputType == 'insertCompositionText') return;
+      P.typed(e.data !== null && e.data !== undefined ? e.data : P.ime.value);
+    });
+    P.ime.addEventListener('compositionend', function(e) { P.typed(e.data); });
+    document.getElementById('read').addEventListener('click', function() {
+      P.say(UTF8ToString(_WebSpokenScreen()));
+    });
+    // A device that is touched shows its keys from the start; a desktop takes an input
+    // method's text through the hidden field, which keeps the focus.
+    if (navigator.maxTouchPoints > 0 || matchMedia('(any-pointer: coarse)').matches) {
+      P.touch = true;
+      P.drawKeys();
+    } else {
+      P.ime.focus({preventScroll: true});
+    }
     P.layout();
 
     // What the tests read: the screen model's text, the tones, the keys.
@@ -141,6 +493,9 @@ mergeInto(LibraryManager.library, {
       capture: false,
       streams: [],
       late: function() { return _WebLateChanges(); },
+      // The context's state, and a stop as the system makes one (a screen lock, a call).
+      state: function() { return P.audio ? P.audio.state : 'none'; },
+      interrupt: function() { return P.audio ? P.audio.suspend() : Promise.resolve(); },
     };
     performance.mark('mistero-ready');
   },
@@ -184,8 +539,35 @@ mergeInto(LibraryManager.library, {
     var P = MisteroPage;
     P.line.textContent = UTF8ToString(text);
     P.lineAlone = !!alone;
+    P.playing = !P.line.textContent;
     P.view.style.visibility = alone && P.line.textContent ? 'hidden' : 'visible';
+    if (P.line.textContent) {
+      P.hint = {kind: P.Again, keys: '', help: false};
+      P.say(P.line.textContent);
+    }
+    P.keyPage = 0;
+    if (P.touch) P.drawKeys();
     P.layout();
+  },
+
+  PageExpect__deps: ['$MisteroPage'],
+  PageExpect: function(kind, keys, help) {
+    var P = MisteroPage;
+    P.hint = {kind: kind, keys: UTF8ToString(keys), help: !!help};
+    P.keyPage = 0;
+    // A code is typed on the page's own keys or the keyboard, never through an input
+    // method, which could learn it and offer it later.
+    if (kind == P.Secret) {
+      P.ime.blur();
+    } else if (!P.touch && document.activeElement == document.body) {
+      P.ime.focus({preventScroll: true});
+    }
+    if (P.touch) P.drawKeys();
+  },
+
+  PageSpeak__deps: ['$MisteroPage'],
+  PageSpeak: function(text) {
+    MisteroPage.say(UTF8ToString(text));
   },
 
   PageSound__deps: ['$MisteroPage'],
@@ -209,12 +591,12 @@ mergeInto(LibraryManager.library, {
         node.onaudioprocess = null;
         node.disconnect();
         if (P.stream === node) P.stream = null;
-        if (!P.stream) P.audio.suspend();
+        if (!P.stream) P.audio.suspend().catch(function() {});
       }
     };
     P.stream = node;
     node.connect(P.audio.destination);
-    P.audio.resume();
+    P.resumeAudio();
   },
 
   PageTone__deps: ['$MisteroPage'],

@@ -20,6 +20,11 @@ void PageWait(double deadline, int forKey);
 void PagePaint(const std::uint8_t* pixels, int top, int bottom);
 // A line of our own (UTF-8) below the picture, or alone on a black page; none when empty.
 void PageLine(const char* text, int alone);
+// What the pending reads accept (a KeyHint's kind, its keys in UTF-8, F1 offered or not), for
+// the on-screen keys; a secret read keeps the input method out.
+void PageExpect(int kind, const char* keys, int help);
+// Says the text (UTF-8) in the live region, politely.
+void PageSpeak(const char* text);
 // Starts an audio stream: its callbacks come to WebRender until it returns 0.
 void PageSound();
 // Records a tone change for the page's test hook.

@@ -78,8 +78,7 @@ std::string ScreenSpeech::News(const ScreenImage& screen) {
         const std::string& then = before[static_cast<std::size_t>(row - 1)];
         std::string_view news = now;
         if (now.empty() || now == then ||
-            std::find(before.begin(), before.end(), now) != before.end() ||
-            ScrolledOn(then, now)) {
+            std::find(before.begin(), before.end(), now) != before.end() || ScrolledOn(then, now)) {
             news = {};
         } else if (!then.empty() && now.starts_with(then)) {
             news.remove_prefix(then.size());  // a typed line's echo: the characters added

@@ -21,6 +21,7 @@
 #include "platform/web/page_calls.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_speaker.h"
+#include "platform/web/screen_speech.h"
 
 namespace mistero {
 
@@ -46,6 +47,15 @@ struct WebPlatform::Impl {
         }
     }
 
+    // The live region tells what is new on the screen once it settles: at a wait for a key,
+    // or a pause long enough to read in.
+    void Settle() {
+        if (!changed) return;
+        changed = false;
+        const std::string news = speech.News(screen);
+        if (!news.empty()) PageSpeak(news.c_str());
+    }
+
     // Until the deadline, or a key when forKey; a break ends the wait when breakEnds. The
     // cursor blinks meanwhile, and nothing else wakes the program.
     void Wait(std::optional<Millis> deadline, bool forKey, bool breakEnds) {
@@ -54,6 +64,7 @@ struct WebPlatform::Impl {
             if (forKey && !keys.Empty()) return;
             const Millis now = Clock();
             if (deadline && now >= *deadline) return;
+            if (forKey || (deadline && *deadline - now >= SettledPause)) Settle();
             Draw(now);
             const std::optional<Millis> wake =
                 vga::WakeToBlink(deadline, screen.cursorVisible, start, now);
@@ -74,7 +85,12 @@ struct WebPlatform::Impl {
         if (speaker.Post(hz, at, Clock())) PageSound();
     }
 
+    // A pause at least this long lets the screen be read.
+    static constexpr Millis SettledPause = 300;
+
     const Millis start;  // the cursor's blink counts from here
+    ScreenSpeech speech;
+    bool changed = false;  // the screen changed since the live region last told it
     ScreenImage screen;
     vga::Picture picture;
     KeyBuffer keys;
@@ -109,6 +125,9 @@ WebPlatform::~WebPlatform() {
 
 void WebPlatform::ShowLine(std::string_view text, bool alone) {
     const std::string line(text);
+    // What the screen shows is told first; after a line of ours the next screen is told whole.
+    impl_->Settle();
+    impl_->speech.Forget();
     PageLine(line.c_str(), alone ? 1 : 0);
 }
 
@@ -128,13 +147,16 @@ void WebPlatform::Hush() {
 
 void WebPlatform::Present(const ScreenImage& screen) {
     impl_->TakeBreak();
+    if (screen.cells != impl_->screen.cells) impl_->changed = true;
     impl_->screen = screen;
     impl_->Draw(Now());
 }
 
 bool WebPlatform::KeyWaiting() {
     impl_->TakeBreak();
-    return !impl_->keys.Empty();
+    if (!impl_->keys.Empty()) return true;
+    impl_->Settle();  // a game that polls for keys is waiting for one
+    return false;
 }
 
 KeyPress WebPlatform::ReadKey() {
@@ -160,6 +182,10 @@ void WebPlatform::ToneOn(int hz, Millis at) {
 
 void WebPlatform::ToneOff(Millis at) {
     impl_->Tone(0, at);
+}
+
+void WebPlatform::ExpectKeys(const KeyHint& hint) {
+    PageExpect(static_cast<int>(hint.kind), hint.keys.c_str(), hint.help ? 1 : 0);
 }
 
 // A canvas is a colour display.
@@ -214,6 +240,14 @@ EMSCRIPTEN_KEEPALIVE const int* WebLayout(int width, int height) {
     const mistero::vga::ScaleLayout l = mistero::vga::LayoutFor(width, height);
     out = {l.sx, l.sy, l.dest.x, l.dest.y, l.dest.w, l.dest.h};
     return out.data();
+}
+
+// The screen the canvas shows as a screen reader says it, for the page's "read it all".
+EMSCRIPTEN_KEEPALIVE const char* WebSpokenScreen() {
+    using mistero::live;
+    if (live == nullptr) return "";
+    live->screenText = mistero::SpokenScreen(live->picture.Shown());
+    return live->screenText.c_str();
 }
 
 // The screen the canvas shows, as text: 25 rows, trailing blanks removed, joined by newlines.

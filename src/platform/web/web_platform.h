@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "console/key_hint.h"
 #include "console/platform.h"
 
 namespace mistero {
@@ -39,6 +40,8 @@ class WebPlatform : public Platform {
     void ToneOn(int hz, Millis at) override;
     void ToneOff(Millis at) override;
     bool IsMonochrome() override;
+    // Shows the keys the reads accept on the page's own keys.
+    void ExpectKeys(const KeyHint& hint) override;
 
     struct Impl;
 

@@ -26,17 +26,17 @@ TEST(PageKeysTest, BrowserKeysAsThePcReportedThem) {
         {{"q", "KeyQ", false, false, true}, {Kind::Key, Extended(key::AltLetter('q' - 'a'))}},
         {{"ArrowLeft", "ArrowLeft", false, false, true}, dropped},  // the browser's back
         {{"c", "KeyC", false, true}, {Kind::Break, {}}},
-        {{"l", "KeyL", false, true}, browser},  // Ctrl+L stays the browser's
+        {{"l", "KeyL", false, true}, browser},                       // Ctrl+L stays the browser's
         {{"@", "KeyQ", false, true, true}, {Kind::Key, Char('@')}},  // AltGr
-        {{"a", "KeyA", false, false, false, true}, browser},     // Meta+A
+        {{"a", "KeyA", false, false, false, true}, browser},         // Meta+A
         {{"F11", "F11"}, {Kind::FullScreen, {}}},
         {{"Shift", "ShiftLeft", true}, browser},
         {{"Dead", "BracketLeft"}, browser},
         {{"", ""}, browser},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KeyFromPage(c.event), c.want) << "key \"" << c.event.key << "\" code "
-                                                << c.event.code;
+        EXPECT_EQ(KeyFromPage(c.event), c.want)
+            << "key \"" << c.event.key << "\" code " << c.event.code;
     }
 }
 

@@ -1,0 +1,246 @@
+// The page on phones and tablets: the picture and the keys on every screen, a whole game
+// played by taps, a secret code that leaves no trace, an input method's text, what the live
+// region says, and leaving the page by mistake.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { GamePage, launch, serve } from './lib/page_session.mjs';
+import { devices, TouchPage } from './lib/touch.mjs';
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test('on every screen the whole picture shows at 4:3, beside or above keys of 44 px', async () => {
+  const wrong = [];
+  for (const [name, device] of Object.entries(devices)) {
+    const game = await TouchPage.openOn(browser, server.url, device);
+    await (device.touch ? game.tapPage() : game.press('x'));
+    await game.waitFor('I S T E R O', 3000);
+    const {width, height} = device.viewport;
+    const problems = [];
+    // Each page of keys in turn: the answers, the letters (the fullest), the digits.
+    for (const turn of device.touch ? [null, 'Lettere', 'Numeri e altri tasti'] : [null]) {
+      if (turn) await game.tap(turn);
+      const place = await game.page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return {x: r.x, y: r.y, w: r.width, h: r.height,
+                scroll: [document.scrollingElement.scrollWidth,
+                         document.scrollingElement.scrollHeight]};
+      });
+      const keys = await game.shownKeys();
+      const at = turn ?? 'the answers';
+      if (place.x < -0.5 || place.y < -0.5 || place.x + place.w > width + 0.5 ||
+          place.y + place.h > height + 0.5) {
+        problems.push(`${at}: picture ${JSON.stringify(place)} off the screen`);
+      }
+      if (Math.abs(place.w / place.h - 4 / 3) > 0.01) problems.push(`picture ${place.w}x${place.h}`);
+      if (place.scroll[0] > width || place.scroll[1] > height) problems.push(`${at}: the page scrolls`);
+      if (device.touch !== keys.length > 0) problems.push(`${keys.length} keys shown`);
+      // The picture as large as the keys leave room for: three quarters of the screen's
+      // width or height at the least.
+      if (Math.max(place.w / width, place.h / height) < 0.75) {
+        problems.push(`a small picture, ${place.w}x${place.h}`);
+      }
+      for (const k of keys) {
+        if (k.w < 44 || k.h < 44) problems.push(`${at}: key ${k.name} ${k.w}x${k.h}`);
+        if (k.x < 0 || k.y < 0 || k.x + k.w > width + 0.5 || k.y + k.h > height + 0.5) {
+          problems.push(`${at}: key ${k.name} off the screen`);
+        }
+        if (k.x < place.x + place.w - 0.5 && k.x + k.w > place.x + 0.5 &&
+            k.y < place.y + place.h - 0.5 && k.y + k.h > place.y + 0.5) {
+          problems.push(`${at}: key ${k.name} on the picture`);
+        }
+      }
+    }
+    // Turned the other way up, without a reload: the picture follows.
+    if (device.touch) {
+      await game.page.setViewportSize({width: height, height: width});
+      await game.page.waitForTimeout(100);
+      const turned = await game.page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        const k = document.getElementById('keys').getBoundingClientRect();
+        return {right: Math.max(r.right, k.right), bottom: Math.max(r.bottom, k.bottom),
+                ratio: r.width / r.height, overlap: r.right > k.left + 0.5 && r.bottom > k.top + 0.5};
+      });
+      if (turned.right > height + 0.5 || turned.bottom > width + 0.5 || turned.overlap ||
+          Math.abs(turned.ratio - 4 / 3) > 0.01) {
+        problems.push(`turned: ${JSON.stringify(turned)}`);
+      }
+    }
+    if (problems.length) wrong.push(`${name}: ${problems.join('; ')}`);
+    await game.context.close();
+  }
+  assert.deepEqual(wrong, []);
+});
+
+test('a whole game by taps, its code secret, its screens told by the live region', async () => {
+  const game = await TouchPage.openOn(browser, server.url, devices.phoneUpright);
+  assert.deepEqual(await game.line(), {text: 'Premi un tasto per iniziare', alone: true});
+  assert.equal((await game.shownKeys()).length, 0, 'no keys on the opening line');
+
+  // A tap starts the game and its sound; the count is offered first, during the tune.
+  await game.tapPage();
+  await game.waitFor('I S T E R O     A      █   I L L A', 2000);
+  assert.equal((await game.tones())[0]?.hz, 440, 'the title tune starts at the tap');
+  assert.deepEqual((await game.shownKeys()).map((k) => k.label),
+                   ['1', '2', '3', '4', '5', '6', 'ABC', '123']);
+  await game.tap('1');
+  await game.waitFor('INSERIMENTO CODICI SEGRETI', 15000);
+
+  // The code is typed on the letters, with nothing to show for it.
+  const keysBefore = (await game.keys()).length;
+  await game.tap('Q', 'Z');
+  await game.waitFor('Giocatore numero 1 inserisci il tuo codice segreto.');
+  await game.tap('Q', 'Z');
+  await game.waitFor('Vuoi lasciare questa stanza ? [S-N]');
+  assert.equal((await game.keys()).length, keysBefore, 'the code keys were logged');
+  assert.deepEqual((await game.shownKeys()).map((k) => k.label),
+                   ['S Sì', 'N No', 'F1', 'ABC', '123']);
+
+  // F1 on the keys opens the help; Esc, a page away, leaves it.
+  await game.tap('F1 aiuto');
+  await game.waitFor('- OPZIONE D` AIUTO (Tasto F1) -');
+  await game.tap('Esc');
+  await game.page.waitForFunction(() => !window.misteroScreenText().includes('OPZIONE D` AIUTO'));
+  assert.match(await game.screen(), /Vuoi lasciare questa stanza \? \[S-N\]/);
+  await game.tap('No');
+  await game.waitFor('Premi un tasto per continuare.');
+  await game.tap('Invio');
+  await game.waitFor('Scegli l`opzione');
+
+  // A take: the objects in view, or none.
+  await game.tap('2');
+  await game.waitFor('- Prendi un oggetto nella stanza -');
+  if (!(await game.screen()).includes('Non c`è niente da prendere')) {
+    await game.tap('0', 'Invio');  // nothing taken ends the turn
+  } else {
+    await game.waitFor('Premi un tasto per continuare.');
+    await game.tap('Invio');
+  }
+  await game.waitFor('Giocatore numero 1 inserisci il tuo codice segreto.', 15000);
+  await game.tap('Q', 'Z');
+  await game.waitFor('Vuoi lasciare questa stanza ? [S-N]');
+  await game.tap('No');
+  await game.waitFor('Premi un tasto per continuare.');
+  await game.tap('Invio');
+  await game.waitFor('Scegli l`opzione');
+
+  // Leaving the page while a game runs asks first.
+  const asked = new Promise((resolve) => game.page.once('dialog', async (d) => {
+    resolve(d.type());
+    await d.dismiss();
+  }));
+  game.page.reload().catch(() => {});
+  assert.equal(await asked, 'beforeunload');
+  assert.match(await game.screen(), /Scegli l`opzione/);
+
+  // The only player accuses falsely: the victim is never number 10.
+  await game.tap('7', '1', '0', 'Invio', '1', 'Invio', '1', 'Invio', '1', 'Invio');
+  await game.waitFor('Nessun giocatore ha risolto il caso.', 30000);
+  assert.match(await game.screen(), /La soluzione esatta :\n\n {22}VITTIMA {3}: \S/);
+  await game.waitForLine('Premi Invio per una nuova partita');
+  assert.deepEqual((await game.shownKeys()).map((k) => k.label), ['Nuova partita']);
+  await game.tapPage();
+  await game.page.waitForTimeout(200);
+  assert.match(await game.screen(), /Nessun giocatore ha risolto il caso\./, 'a stray tap');
+
+  // What the live region told: each screen's news, never a key of the code.
+  const said = await game.said();
+  for (const text of ['INSERIMENTO CODICI SEGRETI', 'Giocatore numero 1 inserisci il tuo codice segreto.',
+                      'Vuoi lasciare questa stanza ? [S-N]', 'Ok, non ti muovi.',
+                      'Prendi un oggetto nella stanza', 'Nessun giocatore ha risolto il caso.',
+                      'Premi Invio per una nuova partita']) {
+    assert.ok(said.some((s) => s.includes(text)), `"${text}" was not told: ${JSON.stringify(said)}`);
+  }
+  assert.ok(!said.some((s) => /^\s*[QZqz]\s*$/.test(s) || /QZ|qz/.test(s)), JSON.stringify(said));
+  const codeSaid = said.indexOf(said.find((s) => s.includes('inserisci il tuo codice segreto')));
+  assert.ok(!said[codeSaid + 1]?.startsWith('Giocatore'), 'the prompt was told twice');
+
+  // No trace of the code anywhere the page keeps or shows things.
+  const kept = await game.page.evaluate(async () => JSON.stringify({
+    local: Object.entries(localStorage), session: Object.entries(sessionStorage),
+    cookies: document.cookie, url: location.href,
+    databases: indexedDB.databases ? await indexedDB.databases() : [],
+  }));
+  assert.doesNotMatch(kept, /QZ|qz/, kept);
+  assert.ok(!game.logged.some((m) => /QZ|qz/.test(m)), JSON.stringify(game.logged));
+  const tree = await game.accessibleTexts();
+  assert.ok(!tree.some((n) => /QZ|qz/.test(n.name + n.value)), 'the code in the accessibility tree');
+  const status = tree.find((n) => n.role === 'status');
+  assert.ok(status, 'a live region in the accessibility tree');
+
+  // The whole screen, read on request.
+  await game.page.evaluate(() => document.getElementById('read').click());
+  await game.page.waitForFunction(() => /La soluzione esatta :\nVITTIMA : \S/.test(
+      document.getElementById('speech').textContent));
+
+  // The new game is one tap away.
+  await game.tap('Nuova partita');
+  await game.waitFor('I S T E R O', 2000);
+  assert.deepEqual(game.errors, []);
+  await game.context.close();
+});
+
+test('an input method\'s text reaches the game once per character', async () => {
+  const game = await GamePage.open(browser, server.url);
+  await game.press('x');
+  await game.waitFor('I S T E R O', 2000);
+  const cdp = await game.page.context().newCDPSession(game.page);
+  const before = (await game.keys()).length;
+  // A composition that ends in "é"; text inserted as an emoji keyboard or a soft keyboard
+  // does; a key of an input method (keyCode 229) followed by its text.
+  await cdp.send('Input.imeSetComposition', {text: 'e', selectionStart: 1, selectionEnd: 1});
+  await cdp.send('Input.imeSetComposition', {text: 'é', selectionStart: 1, selectionEnd: 1});
+  await cdp.send('Input.insertText', {text: 'é'});
+  await cdp.send('Input.insertText', {text: 'k'});
+  await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Unidentified', code: '',
+                                            windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229});
+  await cdp.send('Input.insertText', {text: 'wy'});
+  await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Unidentified', code: '',
+                                            windowsVirtualKeyCode: 229});
+  await game.page.waitForTimeout(100);
+  assert.deepEqual((await game.keys()).slice(before).map((k) => k.code), [130, 107, 119, 121]);
+  assert.equal(await game.page.evaluate(() => document.getElementById('ime').value), '');
+  assert.deepEqual(game.errors, []);
+  await game.close();
+});
+
+test('a sound the system stopped starts again at the next tap; back in view, the picture at once',
+     async () => {
+  const game = await TouchPage.openOn(browser, server.url, devices.tabletSideways);
+  await game.tapPage();
+  await game.waitFor('I S T E R O', 2000);
+  await game.page.waitForFunction(() => window.misteroAudio.state() === 'running');
+  // The system stops the sound during the title tune; the game's timeline goes on.
+  await game.page.evaluate(() => window.misteroAudio.interrupt());
+  const tones = (await game.tones()).length;
+  await game.page.waitForTimeout(600);
+  assert.equal(await game.page.evaluate(() => window.misteroAudio.state()), 'suspended');
+  assert.ok((await game.tones()).length > tones, 'the tune waited on the sound');
+  await game.tap('Numeri e altri tasti');
+  await game.page.waitForFunction(() => window.misteroAudio.state() === 'running');
+
+  // A picture wiped while hidden is painted whole as soon as the page shows again, before
+  // any frame.
+  await game.waitFor('Quanti giocatori [1-6]', 15000);
+  const painted = await game.page.evaluate(() => {
+    const c = document.getElementById('screen'), g = c.getContext('2d');
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, c.width, c.height);
+    document.dispatchEvent(new Event('visibilitychange'));
+    const p = g.getImageData(0, 0, c.width, c.height).data;
+    let white = 0;
+    for (let i = 0; i < p.length; i += 4) white += p[i] === 255 && p[i + 1] === 255 ? 1 : 0;
+    return white / (p.length / 4);
+  });
+  assert.ok(painted < 0.05, `${(painted * 100).toFixed(1)} % of the picture left white`);
+  assert.deepEqual(game.errors, []);
+  await game.context.close();
+});
