@@ -69,10 +69,11 @@ package-check: deb-build
 	@bash tools/check_package.sh $(DEB_DIR)
 
 # make web: the game as a static site in build-web/site/ (the page, the program, its service
-# worker for offline play, the manifest and the icons: serve that folder), built with
-# emscripten. make test-web: that page in headless Chromium through playwright-core, installed
-# from tests/web/package-lock.json into tests/web/node_modules; it compares the canvas with the
-# renderer's picture from the native build.
+# worker for offline play, the manifest and the icons: serve that folder) and as one file,
+# build-web/mistero.html, that plays opened from disk; built with emscripten. make test-web:
+# both in headless Chromium through playwright-core, installed from tests/web/package-lock.json
+# into tests/web/node_modules; it compares the canvas with the renderer's picture from the
+# native build.
 .PHONY: web web-test-deps test-web bench-web
 web:
 	@bash tools/ensure-deps.sh web

@@ -1,6 +1,7 @@
 # The browser build: the game, the console and the pixel renderer as in the other builds,
 # the page's platform. It makes build-web/site/, the folder a server serves (the page, the
-# program, the service worker that keeps them offline, the manifest and the icons).
+# program, the service worker that keeps them offline, the manifest and the icons), and
+# build-web/mistero.html, the whole page in one file that plays when opened from disk.
 # Needs emscripten (Debian's package will do): cmake --preset web && cmake --build --preset web.
 
 # Of the speaker's parts only the synth and the renderer: the page plays them through Web
@@ -25,34 +26,45 @@ foreach(target ${mistero_game_targets})
 endforeach()
 
 set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/page.js)
-add_executable(mistero_page src/web_main.cpp)
-target_compile_options(mistero_page PRIVATE -fexceptions)
-target_link_libraries(mistero_page PRIVATE mistero_turns mistero_web mistero_warnings)
-set_target_properties(mistero_page PROPERTIES
-    OUTPUT_NAME mistero SUFFIX .js
-    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
-    LINK_DEPENDS ${web_library})
-# Debian's emscripten finds its JavaScript tools (acorn) among Debian's Node modules only when
-# NODE_PATH names them, whichever way the build is started.
-if(EXISTS /usr/share/nodejs)
-    set_target_properties(mistero_page PROPERTIES CXX_LINKER_LAUNCHER
-        "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
-endif()
-# The waits suspend the program through asyncify (the page's wait is its one asynchronous
-# import); the page's calls into it are exported; its memory is fixed, which the picture's
-# ImageData over it needs.
-target_link_options(mistero_page PRIVATE
-    -fexceptions
-    -sASYNCIFY
-    "-sASYNCIFY_IMPORTS=[\"PageWait\"]"
-    -sASYNCIFY_STACK_SIZE=65536
-    -sINITIAL_MEMORY=16MB
-    -sALLOW_MEMORY_GROWTH=0
-    -sENVIRONMENT=web
-    -sFILESYSTEM=0
-    -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=[]"
-    --js-library ${web_library})
+# The entry point is compiled once for both programs below.
+add_library(mistero_page_main OBJECT src/web_main.cpp)
+target_compile_options(mistero_page_main PRIVATE -fexceptions)
+target_link_libraries(mistero_page_main PRIVATE mistero_turns mistero_web mistero_warnings)
+
+# The page's program, linked from the same objects as NAME.js (and NAME.wasm unless an
+# option puts it inside). The waits suspend the program through asyncify (the page's wait is
+# its one asynchronous import); the page's calls into it are exported; its memory is fixed,
+# which the picture's ImageData over it needs.
+function(mistero_page_program target name)
+    add_executable(${target})
+    target_link_libraries(${target} PRIVATE mistero_page_main mistero_turns mistero_web)
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME ${name} SUFFIX .js
+        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
+        LINK_DEPENDS ${web_library})
+    # Debian's emscripten finds its JavaScript tools (acorn) among Debian's Node modules only
+    # when NODE_PATH names them, whichever way the build is started.
+    if(EXISTS /usr/share/nodejs)
+        set_target_properties(${target} PROPERTIES CXX_LINKER_LAUNCHER
+            "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
+    endif()
+    target_link_options(${target} PRIVATE
+        -fexceptions
+        -sASYNCIFY
+        "-sASYNCIFY_IMPORTS=[\"PageWait\"]"
+        -sASYNCIFY_STACK_SIZE=65536
+        -sINITIAL_MEMORY=16MB
+        -sALLOW_MEMORY_GROWTH=0
+        -sENVIRONMENT=web
+        -sFILESYSTEM=0
+        -sEXIT_RUNTIME=0
+        "-sEXPORTED_RUNTIME_METHODS=[]"
+        --js-library ${web_library}
+        ${ARGN})
+endfunction()
+mistero_page_program(mistero_page mistero)
+# The same program with its wasm inside the script, for the single file.
+mistero_page_program(mistero_single mistero-single -sSINGLE_FILE=1)
 
 # The source files of a NAME=PATH list, which the scripts below take; the program's files
 # come from its link, for which its target stands (ninja knows no rule for the .wasm).
@@ -90,4 +102,19 @@ add_custom_command(OUTPUT ${site_dir}/sw.js
     DEPENDS ${web_tools}/make_site.py ${PROJECT_SOURCE_DIR}/web/sw.js ${site_sources} mistero_page
     COMMENT "Making the site in ${site_dir}" VERBATIM)
 
-add_custom_target(mistero_site ALL DEPENDS ${site_dir}/sw.js)
+# The single file: the same page with the program, the style and the favicon inside, and
+# without the manifest or the service worker, which a page opened from disk cannot have.
+set(single_file ${PROJECT_BINARY_DIR}/mistero.html)
+set(single_files
+    page.css=${PROJECT_SOURCE_DIR}/web/page.css
+    mistero.js=${PROJECT_BINARY_DIR}/mistero-single.js
+    mistero-32.png=${icons}/32x32/apps/mistero.png
+    mistero-256.png= manifest.webmanifest= install.js=)
+mistero_sources_of(single_sources ${single_files})
+add_custom_command(OUTPUT ${single_file}
+    COMMAND ${MISTERO_FONT_PYTHON} ${web_tools}/make_single_file.py ${single_file}
+        ${PROJECT_SOURCE_DIR}/web/index.html ${single_files}
+    DEPENDS ${web_tools}/make_single_file.py ${PROJECT_SOURCE_DIR}/web/index.html
+        ${single_sources} mistero_single
+    COMMENT "Making the single file ${single_file}" VERBATIM)
+add_custom_target(mistero_site ALL DEPENDS ${site_dir}/sw.js ${single_file})

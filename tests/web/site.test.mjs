@@ -1,12 +1,13 @@
-// The served folder holds only the site's files and the page asks for nothing else; the
-// service worker keeps them so that a reload plays offline, and a new build replaces the
-// kept one.
+// The served folder and the single file: the folder holds only the site's files and the page
+// asks for nothing else; the service worker keeps them so that a reload plays offline, and a
+// new build replaces the kept one; the single file plays from disk with everything inside.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { GamePage, launch, pageDir, serve, sourceDir } from './lib/page_session.mjs';
@@ -14,6 +15,7 @@ import { GamePage, launch, pageDir, serve, sourceDir } from './lib/page_session.
 const siteFiles = ['index.html', 'install.js', 'manifest.webmanifest', 'mistero-128.png',
                    'mistero-256.png', 'mistero-32.png', 'mistero-48.png', 'mistero.js',
                    'mistero.wasm', 'page.css', 'sw.js'];
+const singleFile = path.join(pageDir, '..', 'mistero.html');
 const tools = path.join(sourceDir, 'tools/web');
 
 let browser;
@@ -191,5 +193,75 @@ test('a new build on the server replaces the kept one at the next visit', async 
     server.close();
     fs.rmSync(served, {recursive: true, force: true});
     fs.rmSync(staged, {recursive: true, force: true});
+  }
+});
+
+test('the single file plays from disk and asks for nothing', async () => {
+  const {context, game, requests} = await openGame(pathToFileURL(singleFile).href);
+  try {
+    await playToCodeCheck(game);
+    assert.deepEqual(requests.map((r) => r.url).filter((u) => !u.startsWith('data:')),
+                     [pathToFileURL(singleFile).href]);
+    assert.match(await game.page.evaluate(() => document.querySelector('link[rel~="icon"]').href),
+                 /^data:image\/png;base64,/);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// The inlining itself, on a small page: text that would end an element early stays inside
+// it, and a policy against inline scripts is left out.
+test('the single file\'s inlining keeps each script and style whole', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mistero-single-'));
+  const write = (name, text) => fs.writeFileSync(path.join(dir, name), text);
+  write('index.html', `<!doctype html>
+<html><head>
+<meta http-equiv="Content-Security-Policy" content="script-src 'self'">
+<link rel="icon" href="icon.png">
+<link rel="manifest" href="app.webmanifest">
+<link rel="stylesheet" href="look.css">
+</head><body><p id="p"></p>
+<script src="tricky.js"></script>
+<script src="register.js"></script>
+</body></html>
+`);
+  write('tricky.js', `// </script> in a comment
+window.texts = ['</script>', '<!--<script>', '</SCRIPT >', /<\\/script>/u.source];
+window.after = true;
+`);
+  write('look.css', '#p::after { content: "</style>"; }\n#p { color: rgb(1, 2, 3); }\n');
+  fs.copyFileSync(path.join(pageDir, 'mistero-32.png'), path.join(dir, 'icon.png'));
+  const make = (out, ...files) => execFileSync(
+      'python3', [path.join(tools, 'make_single_file.py'), path.join(dir, out),
+                  path.join(dir, 'index.html'), ...files], {stdio: 'pipe'});
+  const context = await browser.newContext();
+  try {
+    make('one.html', 'tricky.js=' + path.join(dir, 'tricky.js'), 'register.js=',
+         'look.css=' + path.join(dir, 'look.css'), 'icon.png=' + path.join(dir, 'icon.png'),
+         'app.webmanifest=');
+    const page = await context.newPage();
+    const requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    await page.goto(pathToFileURL(path.join(dir, 'one.html')).href);
+    assert.deepEqual(await page.evaluate(() => ({
+      texts: window.texts,
+      after: window.after,
+      content: getComputedStyle(document.getElementById('p'), '::after').content,
+      color: getComputedStyle(document.getElementById('p')).color,
+      scripts: document.scripts.length,
+    })), {texts: ['</script>', '<!--<script>', '</SCRIPT >', '<\\/script>'], after: true,
+          content: '"</style>"', color: 'rgb(1, 2, 3)', scripts: 1});
+    assert.deepEqual(requests.filter((u) => !u.startsWith('data:')),
+                     [pathToFileURL(path.join(dir, 'one.html')).href]);
+
+    // A file the page names that the build neither inlines nor leaves out stops it.
+    assert.throws(() => make('two.html', 'tricky.js=' + path.join(dir, 'tricky.js'),
+                             'look.css=' + path.join(dir, 'look.css'), 'icon.png=',
+                             'app.webmanifest='),
+                  (e) => /would still load register\.js/.test(e.stderr.toString()));
+  } finally {
+    await context.close();
+    fs.rmSync(dir, {recursive: true, force: true});
   }
 });
