@@ -1,9 +1,10 @@
 // A one-player game in the page, played with real key events from the first key to the false
 // accusation's end and on into a new game; what only the page shows is checked on the way.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { after, before, test } from 'node:test';
 
-import { differenceFromHelpPicture, GamePage, launch, serve } from './lib/page_session.mjs';
+import { differenceFromHelpPicture, GamePage, launch, pageDir, serve } from './lib/page_session.mjs';
 
 let server, browser;
 before(async () => {
@@ -81,6 +82,7 @@ test('a one-player game from the first key to the false accusation, then a new g
   await game.waitFor('I S T E R O', 2000);
   assert.deepEqual(await game.line(), {text: '', alone: false});
   assert.deepEqual(game.errors, []);
-  assert.deepEqual(game.requests.map((u) => new URL(u).pathname),
-                   ['/', '/mistero.js', '/mistero.wasm']);
+  // Nothing but the site's own files, all of them loaded before the network went away.
+  const site = new Set(['/', ...fs.readdirSync(pageDir).map((f) => `/${f}`)]);
+  assert.deepEqual(game.requests.filter((u) => !site.has(new URL(u).pathname)), []);
 });

@@ -541,10 +541,9 @@ mergeInto(LibraryManager.library, {
     P.lineAlone = !!alone;
     P.playing = !P.line.textContent;
     P.view.style.visibility = alone && P.line.textContent ? 'hidden' : 'visible';
-    if (P.line.textContent) {
-      P.hint = {kind: P.Again, keys: '', help: false};
-      P.say(P.line.textContent);
-    }
+    // A game's last screen waits for Enter; a new game's first question tells its own keys.
+    P.hint = {kind: P.line.textContent ? P.Again : P.AnyKey, keys: '', help: false};
+    if (P.line.textContent) P.say(P.line.textContent);
     P.keyPage = 0;
     if (P.touch) P.drawKeys();
     P.layout();
