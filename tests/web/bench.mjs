@@ -230,17 +230,25 @@ async function touchFigures() {
          await tapFrames(page, cdp, [centre('1'), centre('Cancella')]));
   await game.context.close();
 
-  // The same taps on a blank page that paints a canvas at each: what the browser's own touch
-  // input costs before any of the game's work.
+  // The same taps on a blank page that paints a canvas at each and blinks a cursor at the
+  // VGA's rhythm, as the game's line input does: what the browser's own touch input costs
+  // before any of the game's work.
   const context = await browser.newContext({viewport: devices.tabletSideways.viewport,
                                             hasTouch: true, isMobile: true});
   const blank = await context.newPage();
   await blank.setContent('<body style="margin:0;height:100vh;touch-action:none">' +
                          '<canvas width="720" height="400"></canvas></body>');
-  await blank.evaluate(() => document.addEventListener('pointerdown', () => {
-    document.querySelector('canvas').getContext('2d').fillRect(0, 0, Math.random() * 720, 16);
-  }));
-  report('the same on a blank page that paints a canvas at each tap',
+  await blank.evaluate(() => {
+    const g = document.querySelector('canvas').getContext('2d');
+    let on = false;
+    setInterval(() => requestAnimationFrame(() => {
+      on = !on;
+      g.fillStyle = on ? '#aaa' : '#000';
+      g.fillRect(0, 398, 9, 2);
+    }), 8000 / 70);
+    document.addEventListener('pointerdown', () => g.fillRect(0, 0, Math.random() * 720, 16));
+  });
+  report('the same on a blank page that paints a canvas at each tap and blinks a cursor',
          await tapFrames(blank, await context.newCDPSession(blank), [{x: 300, y: 300}]));
   await context.close();
 }
