@@ -181,8 +181,8 @@ test('a whole game by taps, its code secret, its screens told by the live region
   await game.page.waitForFunction(() => /La soluzione esatta :\nVITTIMA : \S/.test(
       document.getElementById('speech').textContent));
 
-  // The new game is one tap away.
-  await game.tap('Nuova partita');
+  // The new game is one key away, here pressed as a screen reader does, by a click alone.
+  await game.page.evaluate(() => document.querySelector('#keys button[aria-label="Nuova partita"]').click());
   await game.waitFor('I S T E R O', 2000);
   assert.deepEqual(game.errors, []);
   await game.context.close();

@@ -14,6 +14,8 @@ mergeInto(LibraryManager.library, {
     playing: false,  // a game is under way: leaving the page asks first
     touch: false,    // the on-screen keys are shown
     hint: {kind: 0, keys: '', help: false},  // what the pending read accepts
+    pressed: null,   // the key under a finger that is down
+    lastPressed: null,  // when a pointer last pressed a key
     toSay: null,     // what the live region is to say at the end of this event
     keyPage: 0,      // the keys shown: 0 the answers, 1 the letters, 2 the digits and the rest
     audio: null,     // the AudioContext, made at the first key or tap
@@ -333,7 +335,13 @@ mergeInto(LibraryManager.library, {
       if (!button) return;
       e.preventDefault();
       P.pressed = button;
+      P.lastPressed = e.timeStamp;
       P.press(button);
+    },
+
+    // A finger taken away by the system (a gesture, a call): the key was pressed all the same.
+    pointerCancel: function() {
+      MisteroPage.pressed = null;
     },
 
     pointerUp: function(e) {
@@ -351,11 +359,14 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // A click with no pointer before it: a screen reader's or the keyboard's on a key.
+    // A click that no pointerdown on the keys came just before: a screen reader's or the
+    // keyboard's activation of a key. The click that ends a tap is the tap's, already taken,
+    // even where the key under the finger changed with it.
     click: function(e) {
       var P = MisteroPage;
       var button = e.target.closest && e.target.closest('#keys button');
-      if (button && e.detail === 0) P.press(button);
+      if (!button || (P.lastPressed !== null && e.timeStamp - P.lastPressed < 1000)) return;
+      P.press(button);
     },
 
     // Browsers allow sound once the page has had a key or a tap: the context is made then,
@@ -456,6 +467,7 @@ mergeInto(LibraryManager.library, {
     }
     document.addEventListener('pointerdown', P.pointerDown);
     document.addEventListener('pointerup', P.pointerUp);
+    document.addEventListener('pointercancel', P.pointerCancel);
     document.addEventListener('touchend', P.wakeAudio, {passive: true});
     document.addEventListener('click', P.click);
     document.addEventListener('contextmenu', function(e) { e.preventDefault(); });
