@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/key_hint.h"
 #include "console/platform.h"
@@ -74,6 +77,17 @@ class Console {
     void SeedRandomFromClock();
     // A whole number in 0..n-1, uniform.
     int RandomBelow(int n);
+    // The random generator's state, kept with a game and restored when it is taken up.
+    std::uint64_t RandomState() const { return random_.State(); }
+    void RestoreRandom(std::uint64_t state) { random_.Restore(state); }
+
+    // The kept copy of an interrupted game, as the platform keeps it (console/platform.h).
+    void StoreKeptGame(std::span<const std::uint8_t> bytes) { platform_.StoreKeptGame(bytes); }
+    std::optional<std::vector<std::uint8_t>> FetchKeptGame() { return platform_.FetchKeptGame(); }
+    void SetAsideKeptGame(Platform::Aside why) { platform_.SetAsideKeptGame(why); }
+    void RemoveKeptGame() { platform_.RemoveKeptGame(); }
+    // The local date and time as YYYYMMDDhhmm, 0 when unknown.
+    std::int64_t LocalDateTime() { return platform_.LocalDateTime(); }
 
     bool IsMonochromeDisplay();
     // Cursor on the given scan lines of the cell; a start line with bit 5 set hides it.

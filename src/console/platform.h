@@ -2,7 +2,11 @@
 // reads the keyboard, keeps time and sounds the speaker.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "console/key_hint.h"
 #include "console/keys.h"
@@ -12,6 +16,9 @@ namespace mistero {
 
 // Milliseconds on a steady clock; only differences matter.
 using Millis = std::int64_t;
+
+// A kept copy of an interrupted game is never larger than this; anything larger is not one.
+inline constexpr std::size_t MaxKeptGameBytes = 4096;
 
 // Ending the program: the calls that take signals or input can throw instead of returning.
 // ProgramExit (console/program_exit.h) on a keyboard break (Ctrl+C, status BreakStatus) or a
@@ -44,6 +51,9 @@ class Platform {
     // keys typed meanwhile wait for KeyWaiting and ReadKey. Throws as ReadKey does, so it
     // may end the program before the deadline.
     virtual void SleepUntil(Millis deadline) = 0;
+    // The local date and time as the decimal digits YYYYMMDDhhmm (202612251930), 0 when the
+    // platform cannot tell. Never throws.
+    virtual std::int64_t LocalDateTime() { return 0; }
     // The time of day in hundredths of a second since midnight. Never throws.
     virtual std::int64_t HundredthsSinceMidnight() = 0;
     // The speaker sounds hz from the given moment of the steady clock on. Never throws;
@@ -54,6 +64,20 @@ class Platform {
     // What the next key reads accept, told before them; a display that shows no keys of its
     // own ignores it. Never throws.
     virtual void ExpectKeys(const KeyHint& hint) { (void)hint; }
+    // The kept copy of an interrupted game: its bytes are the game's (world/kept_game.h), the
+    // platform only keeps them where it can (a file in the user's state folder, the page's
+    // storage). A platform with no such place keeps nothing. None of these throws or blocks
+    // for long, and a failure to keep is silent: the game goes on.
+    // Keeps these bytes in place of the last copy, at the latest before the next wait ends.
+    virtual void StoreKeptGame(std::span<const std::uint8_t> bytes) { (void)bytes; }
+    // The copy kept, if any (at most MaxKeptGameBytes).
+    virtual std::optional<std::vector<std::uint8_t>> FetchKeptGame() { return std::nullopt; }
+    // Sets the copy aside: a bad one (it failed its checks) or the previous game (the players
+    // started a new one instead); it is never deleted unread.
+    enum class Aside { Bad, Previous };
+    virtual void SetAsideKeptGame(Aside why) { (void)why; }
+    // Removes the copy: its game ended by its verdict.
+    virtual void RemoveKeptGame() {}
     // True when the display is a monochrome one (the cursor is shaped differently there).
     // Never throws.
     virtual bool IsMonochrome() = 0;

@@ -295,7 +295,7 @@ std::optional<KeptGame> DecodeKeptGame(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     }
 
-    Reader payload(bytes.subspan(HeaderBytes, length));
+    Reader payload(bytes.subspan(HeaderBytes, static_cast<std::size_t>(length)));
     KeptGame kept;
     if (!ReadPayload(payload, kept) || !payload.ReadWhole()) return std::nullopt;
     return kept;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -64,6 +66,32 @@ class ScriptedPlatform : public Platform {
     void ToneOff(Millis at) override;
     bool IsMonochrome() override { return mono_; }
     void ExpectKeys(const KeyHint& hint) override { hints_.push_back(hint); }
+    // The kept copy in memory: what the game stored, what it set aside and why.
+    void StoreKeptGame(std::span<const std::uint8_t> bytes) override {
+        kept_.assign(bytes.begin(), bytes.end());
+        hasKept_ = true;
+        ++stores_;
+    }
+    std::optional<std::vector<std::uint8_t>> FetchKeptGame() override {
+        if (!hasKept_) return std::nullopt;
+        return kept_;
+    }
+    void SetAsideKeptGame(Aside why) override {
+        asides_.push_back(why);
+        hasKept_ = false;
+    }
+    void RemoveKeptGame() override { hasKept_ = false; }
+    std::int64_t LocalDateTime() override { return localDateTime_; }
+    // A copy there at the start, as a file left by an earlier run.
+    void SetKeptGame(std::vector<std::uint8_t> bytes) {
+        kept_ = std::move(bytes);
+        hasKept_ = true;
+    }
+    bool HasKeptGame() const { return hasKept_; }
+    const std::vector<std::uint8_t>& KeptGameBytes() const { return kept_; }
+    const std::vector<Aside>& Asides() const { return asides_; }
+    int KeptGameStores() const { return stores_; }
+    void SetLocalDateTime(std::int64_t t) { localDateTime_ = t; }
 
   private:
     struct QueuedKey {
@@ -84,6 +112,11 @@ class ScriptedPlatform : public Platform {
     int presents_ = 0;
     ScreenImage presented_;
     std::vector<KeyHint> hints_;
+    std::vector<std::uint8_t> kept_;
+    bool hasKept_ = false;
+    int stores_ = 0;
+    std::vector<Aside> asides_;
+    std::int64_t localDateTime_ = 202612251930;
 };
 
 }  // namespace mistero::testing
