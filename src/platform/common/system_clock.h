@@ -12,5 +12,7 @@ namespace mistero {
 Millis SteadyNowMs();
 // The local time of day in hundredths of a second since midnight.
 std::int64_t LocalHundredthsSinceMidnight();
+// The local date and time as the digits YYYYMMDDhhmm; 0 when the clock cannot tell.
+std::int64_t LocalDateTime();
 
 }  // namespace mistero

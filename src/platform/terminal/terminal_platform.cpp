@@ -414,6 +414,7 @@ bool TerminalPlatform::KeyWaiting() {
 }
 
 KeyPress TerminalPlatform::ReadKey() {
+    WriteKeptGame();
     impl_->Wait(std::nullopt, true);
     const KeyPress key = impl_->keys.Pop();
     return key;

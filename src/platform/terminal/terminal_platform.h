@@ -5,11 +5,12 @@
 #include <memory>
 
 #include "console/platform.h"
+#include "platform/common/native_platform.h"
 #include "platform/common/platform_errors.h"
 
 namespace mistero {
 
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public NativePlatform {
   public:
     // Takes over the terminal; throws StartupError, the terminal left as it was, when it
     // cannot.

@@ -576,6 +576,69 @@ mergeInto(LibraryManager.library, {
     if (P.touch) P.drawKeys();
   },
 
+  // The kept copy of an interrupted game, in the page's storage as base64; a page that may
+  // not store (a private window, storage turned off or full) keeps nothing.
+  $MisteroKept: {
+    name: 'mistero.interrupted',
+    get: function(name) {
+      try {
+        return localStorage.getItem(name);
+      } catch (e) {
+        return null;
+      }
+    },
+    set: function(name, value) {
+      try {
+        if (value === null) {
+          localStorage.removeItem(name);
+        } else {
+          localStorage.setItem(name, value);
+        }
+      } catch (e) {
+      }
+    },
+  },
+
+  PageKeep__deps: ['$MisteroKept'],
+  PageKeep: function(bytes, length) {
+    var text = '';
+    for (var i = 0; i < length; ++i) text += String.fromCharCode(HEAPU8[bytes + i]);
+    MisteroKept.set(MisteroKept.name, btoa(text));
+  },
+
+  // The copy's bytes into the buffer of size bytes: their number, more than size for a copy
+  // too large, -1 for none, -2 for one that is not base64 at all.
+  PageKept__deps: ['$MisteroKept'],
+  PageKept: function(buffer, size) {
+    var value = MisteroKept.get(MisteroKept.name);
+    if (value === null) return -1;
+    if (value.length > (size + 2) / 3 * 4 + 4) return size + 1;
+    var text;
+    try {
+      text = atob(value);
+    } catch (e) {
+      return -2;
+    }
+    if (text.length > size) return size + 1;
+    for (var i = 0; i < text.length; ++i) HEAPU8[buffer + i] = text.charCodeAt(i);
+    return text.length;
+  },
+
+  // Sets the copy aside (1: a bad one, 2: the previous game) or, with 0, removes it.
+  PageDropKept__deps: ['$MisteroKept'],
+  PageDropKept: function(why) {
+    var K = MisteroKept, value = K.get(K.name);
+    if (value === null) return;
+    if (why) K.set(K.name + (why == 1 ? '.bad' : '.previous'), value);
+    K.set(K.name, null);
+  },
+
+  PageDateTime: function() {
+    var d = new Date();
+    return ((((d.getFullYear() * 100 + d.getMonth() + 1) * 100 + d.getDate()) * 100 +
+             d.getHours()) * 100 + d.getMinutes());
+  },
+
   PageSpeak__deps: ['$MisteroPage'],
   PageSpeak: function(text) {
     MisteroPage.say(UTF8ToString(text));

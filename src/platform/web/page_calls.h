@@ -23,6 +23,14 @@ void PageLine(const char* text, int alone);
 // What the pending reads accept (a KeyHint's kind, its keys in UTF-8, F1 offered or not), for
 // the on-screen keys; a secret read keeps the input method out.
 void PageExpect(int kind, const char* keys, int help);
+// The kept copy of an interrupted game in the page's storage: keeps the bytes; reads them
+// into the buffer (their number, more than size for a copy too large, negative for none or
+// one unreadable); sets it aside (1 bad, 2 previous) or removes it (0).
+void PageKeep(const std::uint8_t* bytes, int length);
+int PageKept(std::uint8_t* buffer, int size);
+void PageDropKept(int why);
+// The local date and time as YYYYMMDDhhmm.
+double PageDateTime();
 // Says the text (UTF-8) in the live region, politely.
 void PageSpeak(const char* text);
 // Starts an audio stream: its callbacks come to WebRender until it returns 0.

@@ -184,6 +184,32 @@ void WebPlatform::ToneOff(Millis at) {
     impl_->Tone(0, at);
 }
 
+void WebPlatform::StoreKeptGame(std::span<const std::uint8_t> bytes) {
+    PageKeep(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::optional<std::vector<std::uint8_t>> WebPlatform::FetchKeptGame() {
+    std::vector<std::uint8_t> bytes(MaxKeptGameBytes);
+    const int length = PageKept(bytes.data(), static_cast<int>(bytes.size()));
+    if (length == -1) return std::nullopt;
+    // Unreadable or too large: bytes that the game's checks refuse, so that it is set aside.
+    if (length < 0 || length > static_cast<int>(bytes.size())) return std::vector<std::uint8_t>{};
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
+}
+
+void WebPlatform::SetAsideKeptGame(Aside why) {
+    PageDropKept(why == Aside::Bad ? 1 : 2);
+}
+
+void WebPlatform::RemoveKeptGame() {
+    PageDropKept(0);
+}
+
+std::int64_t WebPlatform::LocalDateTime() {
+    return static_cast<std::int64_t>(PageDateTime());
+}
+
 void WebPlatform::ExpectKeys(const KeyHint& hint) {
     PageExpect(static_cast<int>(hint.kind), hint.keys.c_str(), hint.help ? 1 : 0);
 }

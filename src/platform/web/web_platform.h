@@ -3,8 +3,12 @@
 // suspend the program through asyncify while the page goes on.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "console/key_hint.h"
 #include "console/platform.h"
@@ -40,6 +44,12 @@ class WebPlatform : public Platform {
     void ToneOn(int hz, Millis at) override;
     void ToneOff(Millis at) override;
     bool IsMonochrome() override;
+    // The kept copy in the page's storage, the same bytes as the native platforms' file.
+    void StoreKeptGame(std::span<const std::uint8_t> bytes) override;
+    std::optional<std::vector<std::uint8_t>> FetchKeptGame() override;
+    void SetAsideKeptGame(Aside why) override;
+    void RemoveKeptGame() override;
+    std::int64_t LocalDateTime() override;
     // Shows the keys the reads accept on the page's own keys.
     void ExpectKeys(const KeyHint& hint) override;
 

@@ -260,6 +260,7 @@ bool WindowPlatform::KeyWaiting() {
 }
 
 KeyPress WindowPlatform::ReadKey() {
+    WriteKeptGame();
     impl_->Wait(std::nullopt, [this] { return !impl_->keys.Empty(); });
     return impl_->keys.Pop();
 }

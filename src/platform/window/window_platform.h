@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "console/platform.h"
+#include "platform/common/native_platform.h"
 #include "platform/common/platform_errors.h"
 #include "platform/vga/scale_layout.h"
 
@@ -22,7 +23,7 @@ struct WindowOptions {
 // monitor showed it. Throws StartupError for any other value.
 WindowOptions WindowOptionsFromEnvironment();
 
-class WindowPlatform : public Platform {
+class WindowPlatform : public NativePlatform {
   public:
     // Opens the window; throws StartupError, with nothing left open, when it cannot (no
     // display, or only an invisible one when options.visibleOnly).
