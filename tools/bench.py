@@ -25,11 +25,13 @@ PulseAudio server of the benchmark's own (tools/sound_server.py) with a null sin
 monitor is recorded to time a tune's first sound.
 """
 import argparse
+import atexit
 import array
 import bisect
 import fcntl
 import os
 import select
+import shutil
 import signal
 import statistics
 import struct
@@ -365,9 +367,16 @@ def build_reference(directory):
     return binary
 
 
+# Each start's state folder, all removed at the end.
+STATE_ROOT = tempfile.mkdtemp(prefix="mistero-bench-state-")
+atexit.register(shutil.rmtree, STATE_ROOT, True)
+
+
 def game_env(audio, server=None):
     """The game's environment for one audio set-up: 'none', 'dummy' or 'pulse'."""
-    env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8", TZ="UTC")
+    # A state folder of its own, so that no start finds the copy of a game an earlier one kept.
+    env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8", TZ="UTC",
+               XDG_STATE_HOME=tempfile.mkdtemp(dir=STATE_ROOT))
     if audio == "pulse":
         env = server.env(env)
         env["SDL_AUDIODRIVER"] = "pulseaudio"

@@ -300,7 +300,8 @@ class Game:
         self.x = server.x
         env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "TERM")}
         env.update(DISPLAY=server.display, MISTERO_DISPLAY="window", SDL_AUDIODRIVER="dummy",
-                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={directory}/no-bus", **settings)
+                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={directory}/no-bus",
+                   XDG_STATE_HOME=tempfile.mkdtemp(dir=directory), **settings)
         self.err = tempfile.TemporaryFile("w+", dir=directory)
         self.maps_before = len(self.x.maps)
         self.start = time.monotonic()

@@ -119,6 +119,7 @@ void PoliceVerdict(Game& game, bool right) {
 
     SkipToLineAfterNext(c);
     if (right) {
+        c.RemoveKeptGame();  // a game ended by its verdict leaves no copy
         c.WriteBlanks(17);
         c.WriteText("Perfetto. Il giocatore ");
         c.WriteNumber(s.currentPlayer);
@@ -140,6 +141,7 @@ void PoliceVerdict(Game& game, bool right) {
     s.Current().room = 0;
 
     if (!AnyoneStillInGame(s)) {
+        c.RemoveKeptGame();
         SkipToLineAfterNext(c);
         c.WriteBlanks(6);
         c.WriteText("Nessun giocatore ha risolto il caso.");

@@ -43,10 +43,11 @@ void ShowRegistrationPage(Game& game) {
 
 }  // namespace
 
-void RegisterCodes(Game& game) {
+void RegisterCodes(Game& game, bool inGameOnly) {
     GameState& s = game.state;
     for (Player& player : s.players) player.code.Clear();
     for (int p = 1; p <= s.playerCount; ++p) {
+        if (inGameOnly && s.players[p].inGame == 0) continue;
         s.currentPlayer = static_cast<std::uint8_t>(p);
         ShowRegistrationPage(game);
         Player& player = s.Current();

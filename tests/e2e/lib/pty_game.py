@@ -8,9 +8,11 @@ the end with the time it took.
 import fcntl
 import os
 import select
+import shutil
 import signal
 import struct
 import subprocess
+import tempfile
 import termios
 import time
 
@@ -41,10 +43,13 @@ class PtyGame:
         self.output = bytearray()
         self.process = None
         self.status = None
+        self.state = None
 
     def start(self, **env):
+        # A state folder of its own for each start, so that no copy of a game is found.
+        self.state = tempfile.mkdtemp(prefix="mistero-state-")
         environment = dict(os.environ, TERM="xterm-256color", SDL_AUDIODRIVER="dummy",
-                           LANG="C.UTF-8", LC_ALL="C.UTF-8")
+                           LANG="C.UTF-8", LC_ALL="C.UTF-8", XDG_STATE_HOME=self.state)
         environment.update(env)
         self.process = subprocess.Popen(
             [self.game], stdin=self.slave, stdout=self.slave, stderr=self.slave,
@@ -112,6 +117,8 @@ class PtyGame:
                 os.close(fd)
             except OSError:
                 pass
+        if self.state:
+            shutil.rmtree(self.state, ignore_errors=True)
 
 
 def fail(message):

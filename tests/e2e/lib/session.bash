@@ -25,12 +25,20 @@ fail() {
     exit 1
 }
 
+# A state folder of its own for each start, so that no game finds the copy another one kept
+# (or the user's); a script that takes a game up again passes XDG_STATE_HOME itself. A game
+# started otherwise, in the tmux server, has the script's own.
+export XDG_STATE_HOME="$work/state"
+state_folder() {
+    mktemp -d "$work/state.XXXXXX"
+}
+
 # start_game [VAR=value ...]: the game in an 80x25 pane (COLUMNS_/ROWS_ change the size),
 # between two snapshots of the terminal's modes; its exit status lands in $work/status once the
 # second snapshot is taken.
 start_game() {
     tmx new-session -d -s game -x "${COLUMNS_:-80}" -y "${ROWS_:-25}" \
-        "trap : INT; stty -a > '$work/stty.before'; env SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} $* '$game' 2> '$work/stderr'; s=\$?; stty -a > '$work/stty.after'; echo \$s > '$work/status'; sleep 600"
+        "trap : INT; stty -a > '$work/stty.before'; XDG_STATE_HOME='$(state_folder)' env SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} $* '$game' 2> '$work/stderr'; s=\$?; stty -a > '$work/stty.after'; echo \$s > '$work/status'; sleep 600"
     tmx set-option -t game remain-on-exit on >/dev/null
 }
 

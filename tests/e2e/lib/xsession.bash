@@ -46,6 +46,8 @@ start_x() {
 }
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# No game of a test finds the user's copy of an interrupted game, nor another test's.
+export XDG_STATE_HOME="$work/state"
 # No session bus: D-Bus would otherwise start one for the X display (dbus-launch), which
 # would outlive the test.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
@@ -53,7 +55,9 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 # start_game [ENV_ARGUMENT ...]: the game with no terminal, as a desktop's menu starts it, in
 # the environment that env(1) makes of the arguments (VAR=value, -u VAR).
 start_game() {
-    env "$@" "$game" </dev/null >"$work/stdout" 2>"$work/stderr" &
+    # A state folder of its own for each start, unless the script names one.
+    XDG_STATE_HOME="$(mktemp -d "$work/state.XXXXXX")" env "$@" "$game" </dev/null \
+        >"$work/stdout" 2>"$work/stderr" &
     game_pid=$!
 }
 
