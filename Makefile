@@ -50,6 +50,7 @@ bench: build
 	@bash tools/ensure-deps.sh bench
 	@python3 tools/bench.py build/mistero build/tests/case_of_the_day build/tests/libfrozen_day.so \
 		$(BENCH_ARGS)
+	@build/tests/kept_copy_bench build
 
 # make deb: the Debian package, in build-deb/. That tree is built without the tests and
 # with Debian's own compiler and linker flags (hardening included), as Debian builds

@@ -24,8 +24,9 @@ std::int64_t LocalDateTime() {
     const time_t now = time(nullptr);
     tm local{};
     if (now == static_cast<time_t>(-1) || localtime_r(&now, &local) == nullptr) return 0;
-    const std::int64_t date =
-        (std::int64_t{local.tm_year} + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    const std::int64_t year = std::int64_t{local.tm_year} + 1900;
+    const std::int64_t month = std::int64_t{local.tm_mon} + 1;
+    const std::int64_t date = (year * 100 + month) * 100 + local.tm_mday;
     return (date * 100 + local.tm_hour) * 100 + local.tm_min;
 }
 

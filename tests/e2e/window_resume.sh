@@ -1,0 +1,49 @@
+# In the window, a two-player game closed by the window's close button in its third turn is
+# offered again at the next start and taken up with new codes; it then plays to its verdict,
+# which leaves no copy. Each turn's start is seen as a new copy (a new file renamed in place).
+source "$(dirname "$0")/lib/xsession.bash" "$1"
+
+state="$work/kept"
+copy="$state/mistero/interrupted-game"
+
+# wait_new_copy INODE: until the copy is a file other than INODE; its inode in $inode.
+wait_new_copy() {
+    local deadline=$((SECONDS + 30))
+    until [ -f "$copy" ] && [ "$(stat -c %i "$copy")" != "$1" ]; do
+        [ $SECONDS -lt $deadline ] || fail "no new copy after inode $1"
+        sleep 0.1
+    done
+    inode=$(stat -c %i "$copy")
+}
+
+start_x 800x600
+start_game MISTERO_SCALE=pixel XDG_STATE_HOME="$state"
+wait_window
+wait_colour ff5555 15  # "Quanti giocatori [1-6]"
+keys 2 a b c d
+wait_new_copy none     # turn 1
+keys a b n x 1 x
+wait_new_copy "$inode"  # turn 2
+keys c d n x 1 x
+wait_new_copy "$inode"  # turn 3
+close_window
+wait_exit 5
+[ "$status" = 130 ] || fail "closing the window: status $status, not 130"
+
+start_game MISTERO_SCALE=pixel XDG_STATE_HOME="$state"
+wait_window
+sleep 0.5
+keys s e f g h          # taken up, two new codes
+wait_new_copy "$inode"  # turn 3 again, kept once its code check shows
+keys e f n x 7 1 0 Return 1 Return 1 Return 1 Return x  # the last waits for the arrest
+wait_new_copy "$inode"  # turn 4: player 2
+keys g h n x 7 1 0 Return 1 Return 1 Return 1 Return
+deadline=$((SECONDS + 30))
+while [ -e "$copy" ]; do
+    [ $SECONDS -lt $deadline ] || fail "a copy is left after the verdict"
+    sleep 0.2
+done
+keys space
+wait_exit 10
+[ "$status" = 0 ] || fail "status $status, not 0"
+echo "ok"
