@@ -11,12 +11,33 @@
 namespace mistero::testing {
 namespace {
 
-// The scripted platform, noting how many keys of the script were left at each copy.
+// The scripted platform, noting every screen shown, and how many keys of the script were left
+// and how many screens had been shown at each copy.
 struct KeepingPlatform : PeekingPlatform {
-    std::vector<std::size_t> keysLeftAtCopy;
+    std::vector<std::size_t> keysLeftAtCopy, screensAtCopy;
+    std::vector<std::string> screens;
     void StoreKeptGame(std::span<const std::uint8_t> bytes) override {
         keysLeftAtCopy.push_back(KeysLeft());
+        screensAtCopy.push_back(screens.size());
+        turn = DecodeKeptGame(bytes).value().turn;
+        turnStart = Now();
         ScriptedPlatform::StoreKeptGame(bytes);
+    }
+    // The clock of day that the searches seed from counts from the start of each turn, so
+    // that a turn played again draws as it drew the first time.
+    std::int64_t HundredthsSinceMidnight() override {
+        return 360000 + 1000 * std::int64_t{turn} + (Now() - turnStart) / 10;
+    }
+    std::uint32_t turn = 0;
+    Millis turnStart = 0;
+    void Present(const ScreenImage& screen) override {
+        screens.push_back(ScreenText(screen));
+        ScriptedPlatform::Present(screen);
+    }
+    // The screens shown since the copy of the given turn of this run.
+    std::vector<std::string> ScreensFrom(std::size_t copy) const {
+        return {screens.begin() + static_cast<std::ptrdiff_t>(screensAtCopy.at(copy)),
+                screens.end()};
     }
 };
 
@@ -34,14 +55,14 @@ struct GameRun {
     }
 };
 
-// A two-player game to its end: player 1 waits a turn, player 2 looks at the help (F1 as the
-// two key values 0 and 59) and moves north, player 1 accuses falsely and is out, player 2
+// A two-player game to its end: player 1 searches, player 2 looks at the help (F1 as the
+// two key values 0 and 59), moves north and searches, player 1 accuses falsely and is out, player 2
 // accuses with the given answers.
 const std::string F1Key("\x00\x3b", 2);
 std::string Script(std::string_view lastAccusation) {
     return std::string("2abcd") +                  // 0: the count, the codes
-           "abnx1x" +                              // 5: turn 1
-           "cd" + F1Key + "\x1b" + "sN" + "x1x" +  // 11: turn 2 (help at 13, move at 16)
+           "abnx5x" +                              // 5: turn 1, a search
+           "cd" + F1Key + "\x1b" + "sN" + "x5x" +  // 11: turn 2 (help at 13, move at 16)
            "abnx7" + "10\r1\r1\r1\r" + "x" +       // 21: turn 3 (accusation at 26)
            "cdnx7" + std::string(lastAccusation);  // 39: turn 4
 }
@@ -109,8 +130,8 @@ TEST(InterruptedGame, TakenUpItPlaysOnAsTheUninterruptedGame) {
             resumed.platform.SetKeptGame(cut.platform.KeptGameBytes());
             resumed.Play("s" + codes + script.substr(from));
             EXPECT_EQ(resumed.status, whole.status) << c.what;
-            EXPECT_EQ(ScreenText(resumed.game.console.Image()),
-                      ScreenText(whole.game.console.Image()))
+            // Every screen from the kept turn's code check on, as the whole game showed them.
+            EXPECT_EQ(resumed.platform.ScreensFrom(0), whole.platform.ScreensFrom(turn - 1))
                 << c.what;
             EXPECT_EQ(resumed.Fingerprint(), whole.Fingerprint()) << c.what;
             EXPECT_FALSE(resumed.platform.HasKeptGame()) << c.what << ": a verdict leaves no copy";
