@@ -154,10 +154,9 @@ void Console::BackOneCell() {
 }
 
 void Console::ExpectKeys(const KeyHint& hint) {
-    if (hintTold_ && hint == hint_) return;
+    if (hint_ == hint) return;
     hint_ = hint;
-    hintTold_ = true;
-    platform_.ExpectKeys(hint_);
+    platform_.ExpectKeys(hint);
 }
 
 std::string Console::ReadLine() {

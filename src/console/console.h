@@ -128,8 +128,7 @@ class Console {
     bool scanPending_ = false;
     std::uint8_t pendingScan_ = 0;
     Millis timeline_;
-    KeyHint hint_;
-    bool hintTold_ = false;
+    std::optional<KeyHint> hint_;  // the last hint told to the platform
     int scrolls_ = 0;  // scrolls of the window so far, so that a line finds its start again
 };
 

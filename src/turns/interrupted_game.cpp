@@ -1,6 +1,8 @@
 // The copy of an interrupted game and the offer to take it up.
 #include "turns/interrupted_game.h"
 
+#include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,6 @@
 namespace mistero {
 namespace {
 
-// Two digits, with a leading zero.
-std::string TwoDigits(std::int64_t n) {
-    return std::string(1, static_cast<char>('0' + n / 10 % 10)) + static_cast<char>('0' + n % 10);
-}
-
 // "il 25/12/2026 alle 19:30" from YYYYMMDDhhmm, or nothing when the moment makes no sense.
 std::optional<std::string> KeptMoment(std::int64_t at) {
     const std::int64_t minute = at % 100, hour = at / 100 % 100, day = at / 10000 % 100,
@@ -24,8 +21,11 @@ std::optional<std::string> KeptMoment(std::int64_t at) {
         minute > 59) {
         return std::nullopt;
     }
-    return "il " + TwoDigits(day) + "/" + TwoDigits(month) + "/" + std::to_string(year) + " alle " +
-           TwoDigits(hour) + ":" + TwoDigits(minute);
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "il %02d/%02d/%04d alle %02d:%02d",
+                  static_cast<int>(day), static_cast<int>(month), static_cast<int>(year),
+                  static_cast<int>(hour), static_cast<int>(minute));
+    return std::string(text.data());
 }
 
 void DrawOffer(Console& c, const KeptGame& kept) {
@@ -71,11 +71,9 @@ char ReadYesOrNo(Console& c) {
 }  // namespace
 
 void KeepGame(Game& game, std::uint32_t turn) {
-    KeptGame kept{game.state, turn, game.console.RandomState(), game.console.LocalDateTime()};
-    for (Player& player : kept.state.players) player.code.Clear();  // never written anywhere
-    kept.state.lastKey = 0;
-    const std::vector<std::uint8_t> bytes = EncodeKeptGame(kept);
-    game.console.StoreKeptGame(bytes);
+    // The bytes never hold a code: the encoder leaves them out.
+    game.console.StoreKeptGame(EncodeKeptGame(
+        {game.state, turn, game.console.RandomState(), game.console.LocalDateTime()}));
 }
 
 std::optional<KeptGame> OfferInterruptedGame(Game& game) {

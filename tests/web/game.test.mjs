@@ -2,22 +2,14 @@
 // accusation's end and on into a new game; what only the page shows is checked on the way.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { differenceFromHelpPicture, GamePage, launch, pageDir, serve } from './lib/page_session.mjs';
+import { differenceFromHelpPicture, GamePage, pageDir, useSession } from './lib/page_session.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useSession();
 
 test('a one-player game from the first key to the false accusation, then a new game', async () => {
-  const game = await GamePage.open(browser, server.url);
+  const game = await GamePage.open(session.browser, session.server.url);
   assert.deepEqual(await game.line(), {text: 'Premi un tasto per iniziare', alone: true});
   // Once loaded the page needs nothing more, and sends nothing anywhere.
   await game.page.context().setOffline(true);

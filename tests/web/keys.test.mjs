@@ -1,19 +1,11 @@
 // The page's keys as the PC reported them, each checked against what reached the platform and
 // whether the browser's own use of it was stopped; the break; the keys typed ahead.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { differenceFromHelpPicture, GamePage, launch, serve } from './lib/page_session.mjs';
+import { differenceFromHelpPicture, GamePage, useSession } from './lib/page_session.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useSession();
 
 const char = (code) => ({extended: 0, code});
 const ext = (code) => ({extended: 1, code});
@@ -57,7 +49,7 @@ const cases = [
 ];
 
 test('keys reach the game as the PC reported them', async () => {
-  const game = await GamePage.open(browser, server.url);
+  const game = await GamePage.open(session.browser, session.server.url);
   await game.press('x');
   await game.page.evaluate(() => window.addEventListener('keydown', (e) => {
     window.lastKeyPrevented = e.defaultPrevented;
@@ -88,7 +80,7 @@ test('keys reach the game as the PC reported them', async () => {
 });
 
 test('the keys typed during the title tune wait, fifteen of them', async () => {
-  const game = await GamePage.open(browser, server.url);
+  const game = await GamePage.open(session.browser, session.server.url);
   // Fifteen keys that choose nothing fill the buffer; the count after them is dropped.
   await game.press('x', ...Array(15).fill('z'), '1');
   await game.waitFor('Quanti giocatori [1-6]', 12000);
@@ -99,7 +91,7 @@ test('the keys typed during the title tune wait, fifteen of them', async () => {
 });
 
 test('Ctrl+C ends the game and its tune, with a page of ours that offers a new game', async () => {
-  const game = await GamePage.open(browser, server.url, {width: 1440, height: 1080});
+  const game = await GamePage.open(session.browser, session.server.url, {width: 1440, height: 1080});
   await game.page.evaluate(() => { window.misteroAudio.capture = true; });
   await game.press('x');
   await game.waitFor('I S T E R O', 2000);

@@ -1,22 +1,14 @@
 // A game interrupted in the page, by a reload or by Ctrl+C, is offered again at the next
 // start from the copy in the page's storage, and taken up with new codes.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { GamePage, launch, serve } from './lib/page_session.mjs';
+import { GamePage, useSession } from './lib/page_session.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useSession();
 
 test('a reload, then Ctrl+C: the game is offered again and taken up, or set aside', async () => {
-  const game = await GamePage.open(browser, server.url);
+  const game = await GamePage.open(session.browser, session.server.url);
   await game.press('x', '1');
   await game.waitFor('INSERIMENTO CODICI SEGRETI', 15000);
   await game.press('a', 'b');
@@ -52,7 +44,7 @@ test('a reload, then Ctrl+C: the game is offered again and taken up, or set asid
 });
 
 test('a copy that fails its checks is set aside and a new game starts', async () => {
-  const game = await GamePage.open(browser, server.url);
+  const game = await GamePage.open(session.browser, session.server.url);
   await game.page.evaluate(() => localStorage.setItem('mistero.interrupted', 'bm90IGEgZ2FtZQ=='));
   await game.press('x');
   await game.waitFor('I S T E R O', 3000);

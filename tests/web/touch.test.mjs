@@ -2,25 +2,17 @@
 // played by taps, a secret code that leaves no trace, an input method's text, what the live
 // region says, and leaving the page by mistake.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { GamePage, launch, serve } from './lib/page_session.mjs';
+import { GamePage, useSession } from './lib/page_session.mjs';
 import { devices, TouchPage } from './lib/touch.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const session = useSession();
 
 test('on every screen the whole picture shows at 4:3, beside or above keys of 44 px', async () => {
   const wrong = [];
   for (const [name, device] of Object.entries(devices)) {
-    const game = await TouchPage.openOn(browser, server.url, device);
+    const game = await TouchPage.openOn(session.browser, session.server.url, device);
     await (device.touch ? game.tapPage() : game.press('x'));
     await game.waitFor('I S T E R O', 3000);
     const {width, height} = device.viewport;
@@ -81,7 +73,7 @@ test('on every screen the whole picture shows at 4:3, beside or above keys of 44
 });
 
 test('a whole game by taps, its code secret, its screens told by the live region', async () => {
-  const game = await TouchPage.openOn(browser, server.url, devices.phoneUpright);
+  const game = await TouchPage.openOn(session.browser, session.server.url, devices.phoneUpright);
   assert.deepEqual(await game.line(), {text: 'Premi un tasto per iniziare', alone: true});
   assert.equal((await game.shownKeys()).length, 0, 'no keys on the opening line');
 
@@ -189,7 +181,7 @@ test('a whole game by taps, its code secret, its screens told by the live region
 });
 
 test('an input method\'s text reaches the game once per character', async () => {
-  const game = await GamePage.open(browser, server.url);
+  const game = await GamePage.open(session.browser, session.server.url);
   await game.press('x');
   await game.waitFor('I S T E R O', 2000);
   const cdp = await game.page.context().newCDPSession(game.page);
@@ -214,7 +206,7 @@ test('an input method\'s text reaches the game once per character', async () => 
 
 test('a sound the system stopped starts again at the next tap; back in view, the picture at once',
      async () => {
-  const game = await TouchPage.openOn(browser, server.url, devices.tabletSideways);
+  const game = await TouchPage.openOn(session.browser, session.server.url, devices.tabletSideways);
   await game.tapPage();
   await game.waitFor('I S T E R O', 2000);
   await game.page.waitForFunction(() => window.misteroAudio.state() === 'running');

@@ -68,19 +68,17 @@ mergeInto(LibraryManager.library, {
       var high = Math.floor(s * 3), free = a.h - high - below;
       var used = Math.min(free, rows * P.rowHeight(free, rows, cell));
       var top = a.y + Math.floor((free - used) / 2);
+      var keysTop = top + high + below;
       var under = {s: s, box: {x: a.x, y: top, w: a.w, h: high},
-                   keys: {x: a.x, y: a.y + high + below, w: a.w, h: free, cell: cell}};
+                   keys: {x: a.x, y: keysTop, w: a.w, h: a.y + a.h - keysTop, cell: cell,
+                          under: true}};
       rows = Math.max(1, Math.floor(a.h / cell));
       columns = Math.ceil(P.mostKeys / rows);
       s = Math.max(0, Math.min((a.w - columns * cell) / 4, (a.h - below) / 3));
       var wide = Math.floor(s * 4);
       var beside = {s: s, box: {x: a.x, y: a.y, w: wide, h: a.h - below},
                     keys: {x: a.x + wide, y: a.y, w: a.w - wide, h: a.h, cell: cell}};
-      if (beside.s > under.s) return beside;
-      under.keys.under = true;
-      under.keys.y = top + high + below;
-      under.keys.h = a.y + a.h - under.keys.y;
-      return under;
+      return beside.s > under.s ? beside : under;
     },
 
     // How high a row of keys is, with its gap, when rows of them share a height.

@@ -4,6 +4,8 @@
 import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
+
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -34,6 +36,21 @@ export async function serve(dir = pageDir) {
 // Headless Chromium: Debian's, or the one CHROMIUM names.
 export function launch() {
   return chromium.launch({executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium'});
+}
+
+// The page served and a browser launched for the tests of one file, both ended after them:
+// {server, browser}, filled in before the first test runs.
+export function useSession() {
+  const session = {};
+  before(async () => {
+    session.server = await serve();
+    session.browser = await launch();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+  });
+  return session;
 }
 
 // A page of the game in a viewport of the given size (CSS pixels, one device pixel each):
