@@ -1,31 +1,41 @@
-# make play: build and start the game.  make test: build and run every test.
-# Both first install what is missing on a Debian machine.
+# make play: build the game and start it. make check: the unit and whole-game tests only, in
+# seconds. make test: every test, end-to-end and the page's in the browser included, in one
+# ctest run. Each first installs what is missing on a Debian machine.
 
 PRESET := $(if $(CI),ci,default)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Most end-to-end tests spend their time waiting on the game's tunes, so ctest runs at least
+# twice as many as the cores, and eight at least.
+TEST_JOBS ?= $(shell n=$(JOBS); echo $$((2 * n > 8 ? 2 * n : 8)))
 
-.PHONY: all deps build play test asan clang lint clean
+.PHONY: all deps configure build play check test asan clang lint clean
 
 all: build
 
 deps:
 	@bash tools/ensure-deps.sh
 
-build: deps
+configure: deps
 	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
+play: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target mistero
 	@./build/mistero
 
-test: build
-	@ctest --preset $(PRESET) -j $(JOBS)
-	@$(MAKE) --no-print-directory test-web
+check: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target unit_tests
+	@ctest --preset $(PRESET) -j $(JOBS) -LE 'e2e|web'
+
+test: build web web-test-deps
+	@ctest --preset $(PRESET) -j $(TEST_JOBS)
 
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(TEST_JOBS)
 
 # The same code built with Clang, warnings as errors; its unit and game tests.
 clang: deps
@@ -40,7 +50,7 @@ lint: build
 	@bash tools/lint.sh build
 
 clean:
-	rm -rf build build-asan build-clang build-web build-deb
+	rm -rf build build-asan build-clang build-web build-deb build-fuzz
 
 # make bench: what the real game costs, measured under a pseudo-terminal and in its window.
 # BENCH_ARGS passes options on, e.g. make bench BENCH_ARGS="--runs 2 --samples 4"; "--no-window"
@@ -71,10 +81,11 @@ package-check: deb-build
 
 # make web: the game as a static site in build-web/site/ (the page, the program, its service
 # worker for offline play, the manifest and the icons: serve that folder) and as one file,
-# build-web/mistero.html, that plays opened from disk; built with emscripten. make test-web:
-# both in headless Chromium through playwright-core, installed from tests/web/package-lock.json
-# into tests/web/node_modules; it compares the canvas with the renderer's picture from the
-# native build.
+# build-web/mistero.html, that plays opened from disk; built with emscripten. The page's tests
+# (tests/web/*.test.mjs, part of make test) play both in headless Chromium through
+# playwright-core, installed from tests/web/package-lock.json into tests/web/node_modules, and
+# compare the canvas with the renderer's picture from the native build. make test-web runs
+# only them.
 .PHONY: web web-test-deps test-web bench-web
 web:
 	@bash tools/ensure-deps.sh web
@@ -82,11 +93,12 @@ web:
 	@cmake --build --preset web -j $(JOBS)
 
 web-test-deps:
-	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
-		npm ci --no-audit --no-fund --loglevel=error; }
+	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || { \
+		echo "Installing the page's test packages (playwright-core) from tests/web/package-lock.json"; \
+		npm ci --no-audit --no-fund --loglevel=error >/dev/null; }; }
 
 test-web: build web web-test-deps
-	@cd tests/web && node --test --test-timeout=600000
+	@ctest --preset $(PRESET) -j $(TEST_JOBS) -L web
 
 # What the page costs: sizes, first frame, work at a key prompt, key to frame, tunes' lengths.
 bench-web: web web-test-deps

@@ -32,12 +32,13 @@ if(NOT metainfo_text MATCHES "<release version=\"([^\"]+)\""
         "${PROJECT_VERSION}: add a <release> for it")
 endif()
 
-# The manual page and the changelog are compressed while the game builds, without a name
-# or a time in the gzip header, so the same sources give the same bytes.
+# The manual page, the changelog and the list of intended quirks are compressed while the
+# game builds, without a name or a time in the gzip header, so the same sources give the
+# same bytes.
 find_program(MISTERO_GZIP gzip REQUIRED)
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
 set(compressed)
-foreach(source docs/mistero.6 packaging/changelog)
+foreach(source docs/mistero.6 packaging/changelog docs/quirks.md)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${packaging_out}/${name}.gz
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${packaging_out}/${name}
@@ -61,9 +62,29 @@ if(CMAKE_OBJCOPY)
 endif()
 install(FILES ${packaging_out}/mistero.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${MISTERO_PACKAGING}/copyright ${packaging_out}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${MISTERO_PACKAGING}/${MISTERO_APP_ID}.desktop
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    ${packaging_out}/quirks.md.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The desktop entry starts the game by its installed path, which it learns at install time
+# (a package's prefix is known only then): games/ is not on every PATH.
+install(CODE "set(desktop_entry \"${MISTERO_PACKAGING}/${MISTERO_APP_ID}.desktop\")
+    set(desktop_staged \"${packaging_out}/installed/${MISTERO_APP_ID}.desktop\")
+    set(desktop_folder \"${CMAKE_INSTALL_DATADIR}/applications\")")
+install(CODE [[
+    # A path with blanks is quoted; the few characters a quoted path must escape are refused.
+    set(game "${CMAKE_INSTALL_PREFIX}/games/mistero")
+    if(game MATCHES "[\"`$\\]")
+        message(FATAL_ERROR "the desktop entry cannot name the game at ${game}")
+    elseif(NOT game MATCHES "^[A-Za-z0-9/._+-]+$")
+        set(game "\"${game}\"")
+    endif()
+    file(READ "${desktop_entry}" entry)
+    string(REGEX REPLACE "\nExec=mistero\n" "\nExec=${game}\n" entry "${entry}")
+    if(NOT entry MATCHES "\nExec=\"?/")
+        message(FATAL_ERROR "${desktop_entry} has no line Exec=mistero")
+    endif()
+    file(WRITE "${desktop_staged}" "${entry}")
+    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${desktop_folder}" TYPE FILE
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ FILES "${desktop_staged}")
+]])
 install(FILES ${MISTERO_PACKAGING}/${MISTERO_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${MISTERO_PACKAGING}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons

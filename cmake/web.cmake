@@ -4,16 +4,11 @@
 # build-web/mistero.html, the whole page in one file that plays when opened from disk.
 # Needs emscripten (Debian's package will do): cmake --preset web && cmake --build --preset web.
 
-# Of the speaker's parts only the synth and the renderer: the page plays them through Web
+# Of the speaker's parts the page takes only the synth (mistero_synth): it plays it through Web
 # Audio, with no thread and no audio library.
-add_library(mistero_speaker_sound STATIC src/platform/audio/square_synth.cpp
-    src/platform/audio/tone_renderer.cpp)
-target_include_directories(mistero_speaker_sound PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(mistero_speaker_sound PUBLIC mistero_console PRIVATE mistero_warnings)
-
 mistero_library(mistero_web src/platform/web/*.cpp src/platform/web/*.h)
 target_link_libraries(mistero_web PUBLIC mistero_console mistero_platform_common
-    PRIVATE mistero_vga mistero_speaker_sound)
+    PRIVATE mistero_vga mistero_synth)
 
 # The game ends by throwing ProgramExit, which emscripten would turn into an abort unless
 # every part of it is built to catch exceptions.

@@ -13,12 +13,9 @@ with the system compiler) measured at the same time: the marquee, and a key echo
 The clock of day is frozen (frozen_day.so, preloaded) so that the case dealt is known and a game
 can be won; the steady clock, which the game's timing uses, is left alone.
 
-Processor time is the sum of every thread's time on a core (the first field of
-/proc/PID/task/*/schedstat, in nanoseconds); wake-ups are the sum of every thread's context
-switches, voluntary and not. Both are read every TICK seconds while a window is open, so that
-a thread that ends in the window keeps what it had at its last reading and one that starts
-counts from nothing. Peak memory is the game's own VmHWM, read at every tick and while it
-ends, until it has ended (the child's ru_maxrss would start from the benchmark's own peak).
+Processor time, wake-ups and peak memory are read as tools/bench_common.py reads them, from
+/proc; the game's peak is read at every tick and while it ends, until it has ended (the
+child's ru_maxrss would start from the benchmark's own peak).
 
 The audio set-ups: no device (SDL_AUDIODRIVER names no driver), SDL's dummy driver, and a
 PulseAudio server of the benchmark's own (tools/sound_server.py) with a null sink, whose
@@ -33,7 +30,6 @@ import os
 import select
 import shutil
 import signal
-import statistics
 import struct
 import subprocess
 import sys
@@ -43,12 +39,12 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bench_window  # noqa: E402
+from bench_common import MARQUEE_STEP, Loop, p99_of, peak_memory_kib, spread  # noqa: E402
 from sound_server import SoundServer  # noqa: E402
 
 FROZEN_DAY_LIB = None  # set from the command line
 FROZEN_HUNDREDTHS = 10 * 3600 * 100
-MARQUEE_STEP = 0.110
-TICK = 0.02
 MARQUEE_SETTLE = 0.5  # after the title's prompt, before the marquee is counted
 MARQUEE_WINDOW = 6.0
 PROMPT_SETTLE = 2.0  # at a key prompt, the first seconds are left out...
@@ -126,19 +122,16 @@ class Figures:
             self.reference[name].append(reference)
 
 
-class Loop:
-    """Reads every pseudo-terminal and recorder at once, and the meters in between."""
+class Terminals(Loop):
+    """Reads every pseudo-terminal and recorder at once; every session still running is
+    watched, its peak memory read at every tick."""
 
     def __init__(self):
+        super().__init__()
         self.readers = {}  # fd -> function(data, time); b"" at the end
-        self.meters = []
-        self.sessions = []  # whose peak memory is read at every tick until they end
-        self.last_tick = 0.0
 
-    def pump(self, timeout):
-        if self.meters or self.sessions:
-            timeout = min(timeout, TICK)
-        ready, _, _ = select.select(list(self.readers), [], [], max(0.0, timeout))
+    def wait(self, timeout):
+        ready, _, _ = select.select(list(self.readers), [], [], timeout)
         now = time.monotonic()
         for fd in ready:
             try:
@@ -147,76 +140,18 @@ class Loop:
                 data = b""
             handler = self.readers[fd] if data else self.readers.pop(fd)
             handler(data, now)
-        if now - self.last_tick >= TICK:
-            self.last_tick = now
-            for meter in self.meters:
-                meter.read()
-            for session in self.sessions:
-                session.read_peak()
-
-    def settle(self, seconds):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            self.pump(deadline - time.monotonic())
+        return now
 
 
-LOOP = Loop()
+LOOP = Terminals()
 LIVE = set()  # pids of the sessions still running, ended at exit whatever happens
-
-
-def thread_counters(pid):
-    """{tid: (nanoseconds on a core, context switches)} of every thread alive now."""
-    counters = {}
-    try:
-        tids = os.listdir(f"/proc/{pid}/task")
-    except OSError:
-        return counters
-    for tid in tids:
-        try:
-            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-                ns = int(f.read().split()[0])
-            with open(f"/proc/{pid}/task/{tid}/status") as f:
-                switches = sum(int(line.split()[1]) for line in f
-                               if line.startswith(("voluntary_ctxt", "nonvoluntary_ctxt")))
-        except (OSError, ValueError, IndexError):
-            continue  # the thread ended meanwhile
-        counters[tid] = (ns, switches)
-    return counters
-
-
-class Meter:
-    """Processor time and wake-ups of one process over a window, summed over its threads."""
-
-    def __init__(self, pid):
-        self.pid = pid
-        self.first = thread_counters(pid)
-        self.last = dict(self.first)
-        self.start = time.monotonic()
-
-    def read(self):
-        self.last.update(thread_counters(self.pid))
-
-    def result(self):
-        """(% of a core, wake-ups a second) since the start."""
-        self.read()
-        elapsed = time.monotonic() - self.start
-        ns = sum(v[0] - self.first.get(t, (0, 0))[0] for t, v in self.last.items())
-        switches = sum(v[1] - self.first.get(t, (0, 0))[1] for t, v in self.last.items())
-        return 100 * ns / 1e9 / elapsed, switches / elapsed
 
 
 def measure(sessions, seconds):
     """Lets the sessions run for a while; per session (bytes, % of a core, wake-ups/s, time)."""
-    meters = [Meter(s.pid) for s in sessions]
     before = [s.bytes_total() for s in sessions]
-    LOOP.meters.extend(meters)
-    t0 = time.monotonic()
-    LOOP.settle(seconds)
-    elapsed = time.monotonic() - t0
-    for m in meters:
-        LOOP.meters.remove(m)
-    return [(s.bytes_total() - b, *m.result(), elapsed)
-            for s, b, m in zip(sessions, before, meters)]
+    counted = LOOP.metered([s.pid for s in sessions], seconds)
+    return [(s.bytes_total() - b, *c) for s, b, c in zip(sessions, before, counted)]
 
 
 class Session:
@@ -246,7 +181,7 @@ class Session:
         self.status = None
         self.peak_kib = 0
         LOOP.readers[master] = self.take
-        LOOP.sessions.append(self)
+        LOOP.watched.append(self)
 
     def take(self, data, now):
         if not data:
@@ -278,13 +213,8 @@ class Session:
             LOOP.pump(0.5)
 
     def quiet(self, seconds=QUIET, limit=10.0):
-        """Reads until the program has written nothing for seconds."""
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
-            last = self.times[-1] if self.times else self.start
-            if time.monotonic() - last >= seconds:
-                return
-            LOOP.pump(seconds - (time.monotonic() - last))
+        """Reads until the program has written nothing for seconds, for limit seconds at most."""
+        LOOP.quiet(lambda: self.times[-1] if self.times else self.start, seconds, limit)
 
     def send(self, keys):
         os.write(self.fd, keys.encode("utf-8") if isinstance(keys, str) else keys)
@@ -301,13 +231,9 @@ class Session:
         return self.bytes_total() - before
 
     def read_peak(self):
-        try:
-            with open(f"/proc/{self.pid}/status") as f:
-                for line in f:
-                    if line.startswith("VmHWM:"):
-                        self.peak_kib = max(self.peak_kib, int(line.split()[1]))
-        except OSError:
-            pass
+        self.peak_kib = max(self.peak_kib, peak_memory_kib(self.pid) or 0)
+
+    tick = read_peak  # at every tick of the loop, until the session ends
 
     def finish(self, timeout=30.0):
         """Waits for the end, reading the peak memory until then; kills it after timeout."""
@@ -323,7 +249,7 @@ class Session:
             _, status = os.waitpid(self.pid, 0)
         self.status = status
         LIVE.discard(self.pid)
-        LOOP.sessions.remove(self)
+        LOOP.watched.remove(self)
         LOOP.readers.pop(self.fd, None)
         os.close(self.fd)
         return time.monotonic()
@@ -441,11 +367,6 @@ def drive(sessions, steps):
                 s.send(keys)
         for s in sessions:
             s.wait_for(text)
-
-
-def p99_of(values):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, max(0, round(0.99 * (len(ordered) - 1))))]
 
 
 def main_run(game, reference_binary, samples, figures):
@@ -630,9 +551,7 @@ def tone_onset(s, server, figures):
 
 
 def row_text(values):
-    if not values:
-        return f"{'':>9} {'':>9} {'':>9}"
-    return f"{statistics.median(values):9.2f} {min(values):9.2f} {max(values):9.2f}"
+    return spread(values) if values else f"{'':>9} {'':>9} {'':>9}"
 
 
 def report(figures):
@@ -682,7 +601,6 @@ def main():
     report(figures)
     print(f"({args.runs} runs of {args.samples} samples, {time.monotonic() - started:.0f} s)")
     if not args.no_window:
-        import bench_window
         print()
         bench_window.main_part(game)
     if figures.streams and not all(figures.streams):

@@ -35,8 +35,8 @@ own connection so that the moment of sending is known to the microsecond: press 
 - The title's marquee: frames and wake-ups per step of 110 ms, and processor.
 - Peak memory: the game's VmHWM at the end of its run, after all of the above.
 
-Wake-ups and processor time are read as tools/bench.py reads them: every thread's context
-switches and time on a core, from /proc/PID/task/*.
+Wake-ups, processor time and peak memory are read as for the terminal (tools/bench_common.py):
+every thread's context switches and time on a core, from /proc/PID/task/*, and VmHWM.
 """
 import ctypes
 import math
@@ -51,11 +51,10 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench import TICK, Meter, p99_of  # noqa: E402
+from bench_common import MARQUEE_STEP, Loop, p99_of, peak_memory_kib, spread  # noqa: E402
 
 TITLE = b"Mistero a Villa Arcenti"
 BLINK = 0.8 / 7  # one phase of the cursor's blink, in seconds
-MARQUEE_STEP = 0.110
 STARTS = 5  # starts timed at each size
 KEY_SAMPLES = 120  # keys timed at each size
 LATE_KEY_MS = BLINK / 4 * 1000 - 2  # past this, a key's frame may be a blink's
@@ -216,52 +215,31 @@ class Observer:
         self.x11.XCloseDisplay(self.d)
 
 
-class Loop:
-    """Reads every observer at once, and ticks the meters in between."""
+class Displays(Loop):
+    """Reads every observer at once."""
 
     def __init__(self):
+        super().__init__()
         self.observers = []
-        self.meters = []
-        self.last_tick = 0.0
 
-    def pump(self, timeout):
+    def wait(self, timeout):
         for o in self.observers:
             o.take(time.monotonic())  # what Xlib queued during a reply
-        if self.meters:
-            timeout = min(timeout, TICK)
-        ready, _, _ = select.select(self.observers, [], [], max(0.0, timeout))
+        ready, _, _ = select.select(self.observers, [], [], timeout)
         now = time.monotonic()
         for o in ready:
             o.take(now)
-        if self.meters and now - self.last_tick >= TICK:
-            self.last_tick = now
-            for m in self.meters:
-                m.read()
-
-    def until(self, done, timeout, what):
-        deadline = time.monotonic() + timeout
-        while not done():
-            if time.monotonic() > deadline:
-                raise TimeoutError(what)
-            self.pump(min(0.05, deadline - time.monotonic()))
-
-    def settle(self, seconds):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            self.pump(deadline - time.monotonic())
+        return now
 
     def measure(self, seconds, *games):
         """Per game: (the times of its frames, % of a core, wake-ups a second)."""
-        meters = [Meter(g.pid) for g in games]
         before = [len(g.x.frames) for g in games]
-        self.meters.extend(meters)
-        self.settle(seconds)
-        for m in meters:
-            self.meters.remove(m)
-        return [(g.x.frames[b:], *m.result()) for g, b, m in zip(games, before, meters)]
+        counted = self.metered([g.pid for g in games], seconds)
+        return [(g.x.frames[b:], cpu, wake)
+                for g, b, (cpu, wake, _) in zip(games, before, counted)]
 
 
-LOOP = Loop()
+LOOP = Displays()
 
 
 class Server:
@@ -360,19 +338,15 @@ class Game:
 
     def quiet(self, seconds=QUIET, limit=10.0):
         """Until no frame has come for seconds."""
-        deadline = time.monotonic() + limit
-        while time.monotonic() < deadline:
-            last = self.x.frames[-1] if self.x.frames else self.start
-            if time.monotonic() - last >= seconds:
-                return
-            LOOP.pump(seconds - (time.monotonic() - last))
-        raise self.failed("the window never stood still")
+        if not LOOP.quiet(lambda: self.x.frames[-1] if self.x.frames else self.start, seconds,
+                          limit):
+            raise self.failed("the window never stood still")
 
     def read_peak(self):
-        with open(f"/proc/{self.pid}/status") as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    self.peak_kib = max(self.peak_kib, int(line.split()[1]))
+        kib = peak_memory_kib(self.pid)
+        if kib is None:
+            raise self.failed("the game ended before its peak memory was read")
+        self.peak_kib = max(self.peak_kib, kib)
         return self.peak_kib / 1024
 
     def end(self):
@@ -533,7 +507,7 @@ def report(figures):
             verdict = goal[0] + ("" if goal[1](median) else "  MISSED")
             if not goal[1](median):
                 missed.append(name)
-        print(f"{name:<{width}}  {median:9.2f} {min(v):9.2f} {max(v):9.2f}   {verdict}".rstrip())
+        print(f"{name:<{width}}  {spread(v)}   {verdict}".rstrip())
     for note in figures.notes:
         print(f"note: {note}")
     return missed

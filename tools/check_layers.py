@@ -21,14 +21,16 @@ ALLOWED = {
     **{s: GAME_BASE for s in SUBSYSTEMS},
     "turns": GAME_BASE + SUBSYSTEMS,
     "platform/common": ["console"],
-    "platform/audio": ["platform/common", "console"],
+    "platform/synth": ["console"],
+    "platform/audio": ["platform/synth", "platform/common", "console"],
     "platform/terminal": ["platform/audio", "platform/common", "console"],
     "platform/vga": ["console"],
     "platform/window": ["platform/vga", "platform/audio", "platform/common", "console"],
-    # main.cpp and web_main.cpp
-    ".": ["turns", "console", "platform/common", "platform/terminal", "platform/window",
-          "platform/web"],
-    "platform/web": ["platform/vga", "platform/audio", "platform/common", "console"],
+    # main.cpp and web_main.cpp; main asks the speaker whether its thread was left running.
+    ".": ["turns", "console", "platform/common", "platform/audio", "platform/terminal",
+          "platform/window", "platform/web"],
+    # The page plays the synth through Web Audio: SDL's device and its threads are not for it.
+    "platform/web": ["platform/vga", "platform/synth", "platform/common", "console"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

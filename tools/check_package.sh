@@ -54,6 +54,10 @@ dpkg-deb -x "$deb" "$root/tree"
 echo "== desktop-file-validate"
 silent_pass desktop-file-validate "$root"/tree/usr/share/applications/*.desktop
 
+# Started from a menu, the game is found by its path: /usr/games is not on every PATH.
+grep -qx 'Exec=/usr/games/mistero' "$root"/tree/usr/share/applications/*.desktop ||
+    fail "the desktop entry does not start /usr/games/mistero"
+
 echo "== appstreamcli validate --no-net"
 appstreamcli validate --no-net --pedantic "$root"/tree/usr/share/metainfo/*.metainfo.xml ||
     fail "appstreamcli reports errors or warnings"
@@ -63,7 +67,8 @@ appstreamcli validate-tree --no-net --pedantic "$root/tree" ||
 
 echo "== layout"
 expected=(usr/games/mistero usr/share/man/man6/mistero.6.gz usr/share/doc/mistero/copyright
-    usr/share/doc/mistero/changelog.gz usr/share/applications/io.github.mistero.desktop
+    usr/share/doc/mistero/changelog.gz usr/share/doc/mistero/quirks.md.gz
+    usr/share/applications/io.github.mistero.desktop
     usr/share/metainfo/io.github.mistero.metainfo.xml)
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x${size}/apps/mistero.png")

@@ -4,19 +4,24 @@
 set -euo pipefail
 
 # The end-to-end tests play the game in tmux, and in its window on an X server of their own
-# (Xvfb) with real key events (xdotool) and screenshots (xwd, from x11-apps).
+# (Xvfb) with real key events (xdotool) and screenshots (xwd, from x11-apps), with and without
+# a window manager (openbox).
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libgtest-dev tmux
-    python3 python3-fonttools fonts-pc strace xvfb xdotool x11-apps)
+    python3 python3-fonttools fonts-pc strace xvfb xdotool x11-apps openbox)
+why="the game's build and tests"
 # Extra groups: the benchmark runs under Python, builds its ncurses reference with the C
 # compiler and plays the game through a PulseAudio server of its own (pactl, parec), and in
 # its window watches the X server's drawing (Damage) and sends keys (XTEST) through ctypes;
 # the Debian package needs dpkg's shared-library tools; the lint, the pinned LLVM tools.
 case "${1:-}" in
-    bench) packages+=(python3 gcc pulseaudio pulseaudio-utils libx11-6 libxdamage1 libxtst6) ;;
-    deb) packages+=(dpkg-dev file gzip lintian desktop-file-utils appstream) ;;
-    clang) packages+=(clang) ;;
-    lint) packages+=(clang-format-14 clang-tidy-14 python3 git) ;;
-    web) packages+=(emscripten chromium python3); command -v npm >/dev/null 2>&1 || packages+=(npm) ;;
+    bench) packages+=(python3 gcc pulseaudio pulseaudio-utils libx11-6 libxdamage1 libxtst6)
+        why="the benchmark" ;;
+    deb) packages+=(dpkg-dev file gzip lintian desktop-file-utils appstream)
+        why="the Debian package and its checks" ;;
+    clang) packages+=(clang); why="the build with Clang" ;;
+    lint) packages+=(clang-format-14 clang-tidy-14 python3 git); why="the lint" ;;
+    web) packages+=(emscripten chromium python3); command -v npm >/dev/null 2>&1 || packages+=(npm)
+        why="the page's build and the browser tests' toolchain (emscripten, chromium, npm)" ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
@@ -39,13 +44,21 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
 if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq && apt-get install -y -qq "${missing[@]}" </dev/null
+    as_root=()
 elif command -v sudo >/dev/null 2>&1; then
-    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
+    as_root=(sudo)
 else
-    echo "Please install these Debian packages first: ${missing[*]}" >&2
+    echo "Please install these Debian packages first, for $why: ${missing[*]}" >&2
+    exit 1
+fi
+# One line says what and why; apt's own output is shown only if it fails.
+echo "Installing, for $why: ${missing[*]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { "${as_root[@]}" apt-get update -qq &&
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"; } \
+    </dev/null >"$log" 2>&1; then
+    cat "$log" >&2
     exit 1
 fi

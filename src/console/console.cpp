@@ -144,6 +144,11 @@ std::uint8_t Console::GetKey() {
     return press.code;
 }
 
+void Console::DropWaitingKeys() {
+    scanPending_ = false;
+    while (KeyWaiting()) platform_.ReadKey();
+}
+
 void Console::BackOneCell() {
     if (image_.cursorColumn > left_) {
         --image_.cursorColumn;

@@ -57,6 +57,9 @@ class Console {
     bool KeyWaiting();
     // Waits for a key value, no echo; an extended key gives 0, then its scan code.
     std::uint8_t GetKey();
+    // Drops every key value waiting now, the scan code still due of an extended key too;
+    // never waits.
+    void DropWaitingKeys();
     // Tells the display what the next key reads accept, for one that shows the keys (the
     // page's on-screen keys); the same hint twice is told once.
     void ExpectKeys(const KeyHint& hint);

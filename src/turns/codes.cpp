@@ -82,6 +82,10 @@ void CheckPlayerCode(Game& game) {
         std::array<char, 2> typed{};
         for (char& ch : typed) ch = static_cast<char>(UpperCase(c.GetKey()));
         if (s.Current().code == std::string_view(typed.data(), typed.size())) return;
+        // A stray key typed or held with the code would put every later try a key out of
+        // step, refused for ever: the keys waiting now go. Those typed from here on, while the
+        // refusal shows and sounds, are the next try's.
+        c.DropWaitingKeys();
 
         c.NewLine();
         c.SetTextColor(color::White);

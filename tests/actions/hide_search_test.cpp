@@ -8,9 +8,12 @@
 
 #include "action_fixture.h"
 #include "console/random.h"
+#include "support/case_name.h"
 
 namespace mistero::testing {
 namespace {
+
+using mistero::testing::PrintTo;
 
 // Offers 1. IL DUCA, 2. *LA DUCHESSA, 3. the bathroom key, 4. the magic key.
 const std::string Hideable = "IL DUCA|*LA DUCHESSA|~LA PISTOLA|DEL BAGNO|MAGICA";
@@ -84,8 +87,6 @@ struct LongHideCase {
     const char* what;
     int entries;
     std::vector<std::string> tail;  // the rows after the list's last entry
-    // Shown by name when a case fails.
-    friend void PrintTo(const LongHideCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class LongHides : public ActionTest, public ::testing::WithParamInterface<LongHideCase> {};

@@ -1,13 +1,15 @@
 // Robbing a player in the same room: who is listed, which keys count, what changes hands.
 #include "actions/rob.h"
 
-#include <ostream>
 #include <vector>
 
 #include "action_fixture.h"
+#include "support/case_name.h"
 
 namespace mistero::testing {
 namespace {
+
+using mistero::testing::PrintTo;
 
 struct RobCase {
     const char* what;
@@ -18,8 +20,6 @@ struct RobCase {
     std::string robberAfter;
     std::string victimAfter;
     std::string roomAfter;
-    // Shown by name when a case fails.
-    friend void PrintTo(const RobCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class RobCases : public ActionTest, public ::testing::WithParamInterface<RobCase> {};

@@ -1,14 +1,16 @@
 // Taking, swapping and leaving objects: the room's list, the hands and the page.
 #include "actions/take_leave.h"
 
-#include <ostream>
 #include <vector>
 
 #include "action_fixture.h"
 #include "actions/room_list.h"
+#include "support/case_name.h"
 
 namespace mistero::testing {
 namespace {
+
+using mistero::testing::PrintTo;
 
 // Offers 1. the bathroom key, 2. the magic key, 3. the spade; never the character,
 // the hidden pistol or the body.
@@ -60,8 +62,6 @@ struct TakeCase {
     std::string roomAfter;
     std::string carriedAfter;
     std::vector<ScreenLine> lines;
-    // Shown by name when a case fails.
-    friend void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class TakeCases : public ActionTest, public ::testing::WithParamInterface<TakeCase> {};
@@ -199,8 +199,6 @@ struct LongTakeCase {
     int entries;
     bool swap;                      // the player carries LA MAZZA, which is left behind
     std::vector<std::string> tail;  // the rows after the list's last entry
-    // Shown by name when a case fails.
-    friend void PrintTo(const LongTakeCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class LongTakes : public ActionTest, public ::testing::WithParamInterface<LongTakeCase> {};
@@ -284,8 +282,6 @@ struct LeaveCase {
     ScreenLine line;
     std::string roomAfter;
     std::string carriedAfter;
-    // Shown by name when a case fails.
-    friend void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class LeaveCases : public ActionTest, public ::testing::WithParamInterface<LeaveCase> {};

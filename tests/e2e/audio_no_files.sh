@@ -51,10 +51,9 @@ while read -r home runtime driver; do
     before=$(tree "$case")
     dirs_before=$(runtime_dirs)
 
-    tmx kill-server 2>/dev/null || true
-    rm -f "$work/status" "$work/trace"
+    rm -f "$work/trace"
     # The sanitizers' leak check cannot run under a tracer.
-    start_game env -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR -u PULSE_SERVER -u PULSE_RUNTIME_PATH \
+    restart_game env -u SDL_AUDIODRIVER -u XDG_RUNTIME_DIR -u PULSE_SERVER -u PULSE_RUNTIME_PATH \
         -u PULSE_CLIENTCONFIG -u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR -u XDG_CONFIG_HOME \
         $driver_env $runtime_env HOME="$home_dir" ASAN_OPTIONS=detect_leaks=0 \
         strace -f -qq -e status=successful -e "trace=$calls" -o "$work/trace" $as_player

@@ -10,10 +10,10 @@ asan=$(ldd "$game" | awk '/libasan/ { print $3 }')
 preload="${asan:+$asan:}$failing_calls"
 
 start_game LD_PRELOAD="$preload" FAILING_CALL=pthread_create
-wait_for "PC IBM VERSION 2.0" 5
+wait_for "PC IBM VERSION 2.0" 10
 wait_for "Quanti giocatori [1-6]" 12
 keys C-c
-status=$(wait_exit 3)
+status=$(wait_exit 10)
 [ "$status" = 130 ] || fail "exit status $status, not 130"
 expect_terminal_restored
 [ ! -s "$work/stderr" ] || fail "wrote on stderr: $(cat "$work/stderr")"

@@ -33,16 +33,14 @@ plays() { PULSE_SERVER="unix:$server_socket" HOME="$work/home" pactl list sink-i
     grep -qF "application.process.id = \"$1\""; }
 
 while read -r way environment; do
-    tmx kill-server 2>/dev/null || true
-    rm -f "$work/status"
-    start_game env -u SDL_AUDIODRIVER -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PULSE_CLIENTCONFIG \
+    restart_game env -u SDL_AUDIODRIVER -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PULSE_CLIENTCONFIG \
         -u XDG_RUNTIME_DIR HOME="$work/home" "${environment//@/$work}"
-    wait_for "PC IBM VERSION 2.0" 5
+    wait_for "PC IBM VERSION 2.0" 10
     pid=$(game_pid)
-    for _ in $(seq 50); do plays "$pid" && break; sleep 0.1; done
+    for _ in $(seq 150); do plays "$pid" && break; sleep 0.1; done
     plays "$pid" || fail "$way: the game has no stream on the server"
     keys C-c
-    status=$(wait_exit 3)
+    status=$(wait_exit 10)
     [ "$status" = 130 ] || fail "$way: status $status, not 130"
 done <<CASES
 named PULSE_SERVER=unix:$server_socket

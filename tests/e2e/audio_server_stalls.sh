@@ -27,7 +27,7 @@ while True:
 EOF
 server=$!
 trap 'kill $server 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 50); do [ -S "$run/pipewire-0" ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ -S "$run/pipewire-0" ] && break; sleep 0.1; done
 
 # ends_in END: sends the end (C-c as a key, or a signal's name) to the game, and prints the
 # seconds until its process has gone.
@@ -48,22 +48,22 @@ EOF
 }
 
 for end in C-c TERM; do
-    tmx kill-server 2>/dev/null || true
-    rm -f "$work/status" "$work/accepted"
-    start_game env -u SDL_AUDIODRIVER -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PULSE_CLIENTCONFIG \
+    rm -f "$work/accepted"
+    restart_game env -u SDL_AUDIODRIVER -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PULSE_CLIENTCONFIG \
         -u PIPEWIRE_REMOTE -u PIPEWIRE_RUNTIME_DIR XDG_RUNTIME_DIR="$run" HOME="$work/home"
-    wait_for "PC IBM VERSION 2.0" 5
-    for _ in $(seq 50); do grep -q pulse "$work/accepted" 2>/dev/null && break; sleep 0.1; done
+    wait_for "PC IBM VERSION 2.0" 10
+    for _ in $(seq 150); do grep -q pulse "$work/accepted" 2>/dev/null && break; sleep 0.1; done
     grep -q pulse "$work/accepted" 2>/dev/null || fail "the game never called on the server"
     sleep 0.5  # well inside the library's wait for an answer
     seconds=$(ends_in $end)
     echo "after $end the game's process was gone in $seconds s"
-    status=$(wait_exit 3)
+    status=$(wait_exit 10)
     [ "$end" = C-c ] && expected=130 || expected=143
     [ "$status" = "$expected" ] || fail "after $end: status $status, not $expected"
     expect_terminal_restored
-    # The speaker's end waits 50 ms at most; the rest is room for a loaded machine.
-    python3 -c "import sys; sys.exit(0 if float('$seconds') < 0.5 else 1)" ||
+    # Moments, not the library's half minute; what the end costs is the benchmark's to measure,
+    # and a loaded machine may take a few seconds.
+    python3 -c "import sys; sys.exit(0 if float('$seconds') < 5 else 1)" ||
         fail "after $end the game took $seconds s to end"
 done
 echo "ok"

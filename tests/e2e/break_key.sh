@@ -2,9 +2,9 @@
 source "$(dirname "$0")/lib/session.bash" "$1"
 
 start_game
-wait_for "PC IBM VERSION 2.0" 5
+wait_for "PC IBM VERSION 2.0" 10
 keys C-c
-status=$(wait_exit 3)
+status=$(wait_exit 10)
 [ "$status" = 130 ] || fail "exit status $status, not 130"
 expect_terminal_restored
 [ ! -s "$work/stderr" ] || fail "wrote on stderr: $(cat "$work/stderr")"

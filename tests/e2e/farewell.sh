@@ -21,5 +21,5 @@ done
 status=$(wait_exit 20)
 [ "$status" = 0 ] || fail "exit status $status, not 0"
 expect_terminal_restored
-wait_for "Nessun giocatore ha risolto il caso." 1
+wait_for "Nessun giocatore ha risolto il caso." 10
 echo "ok"

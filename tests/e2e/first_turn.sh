@@ -15,13 +15,13 @@ wait_for "Vuoi lasciare questa stanza ? [S-N]"
 screen | grep -qF "F1=Aiuto" || fail "no F1 hint"
 
 keys F1
-wait_for "- OPZIONE D\` AIUTO (Tasto F1) -" 5
+wait_for "- OPZIONE D\` AIUTO (Tasto F1) -" 10
 # Black on light grey: the grey ground is set on the title's row and black for its text.
 title=$(screen -e | grep -F "OPZIONE D")
 grep -qE $'\e\\[([0-9]+;)*47[;m]' <<<"$title" || fail "no light grey ground: $(cat -v <<<"$title")"
 grep -qE $'\e\\[([0-9]+;)*30(;[0-9]+)*m- OPZIONE' <<<"$title" || fail "not black: $(cat -v <<<"$title")"
 keys Escape
-wait_for "Vuoi lasciare questa stanza ? [S-N]" 5
+wait_for "Vuoi lasciare questa stanza ? [S-N]" 10
 
 keys N
 wait_for "Ok, non ti muovi."

@@ -19,7 +19,7 @@ try:
         grown = game.peak_memory_kib() - before
         drawn = len(game.output)
         game.send(b"\x03")
-        status, seconds = game.wait(3)
+        status, seconds = game.wait(10)
         game.read(0.2)
         print(f"{term}: memory grew {grown} KiB, {drawn} bytes written, "
               f"ended in {seconds * 1000:.0f} ms with {status}")

@@ -135,36 +135,29 @@ check() {
     done
 }
 
+# step STAGE KEYS TEXT SECONDS [WHAT]: the keys, then the text awaited; WHAT is checked when
+# STAGE is chosen. Each stage plays the steps of those before it on its way, unchecked.
+step() {
+    local stage=$1 keys=$2 text=$3 seconds=$4 what=${5:-}
+    stage_reached "$stage" || return 0
+    keys_all $keys
+    wait_all "$text" "$seconds"
+    if [ -n "$what" ] && stage_chosen "$stage"; then check "$what"; fi
+}
+
+stages=(codes help move options)
+choose_stages
 wait_all "Quanti giocatori [1-6]" 15
-keys_all 1
-wait_all "INSERIMENTO CODICI SEGRETI"
-check "the registration"
-keys_all a b
-wait_all "Giocatore numero 1 inserisci il tuo codice segreto."
-check "the code check"
-keys_all A B
-wait_all "Vuoi lasciare questa stanza ? [S-N]"
-check "the movement screen"
-keys_all M-h
-wait_all "Benvenuto a Villa Arcenti." 8
-check "the first help page"
-keys_all x
-wait_all "Inoltre devi trovare anche il corpo della vittima."
-check "the second help page"
-keys_all Escape
-wait_all "Vuoi lasciare questa stanza ? [S-N]"
-check "the movement screen after the help"
-keys_all N
-wait_all "Premi un tasto per continuare." 10
-check "the move's outcome"
-keys_all x
-wait_all "Scegli l\`opzione"
-check "the options"
-keys_all M-h
-wait_all "Benvenuto a Villa Arcenti." 8
-keys_all Escape
-wait_all "Scegli l\`opzione"
-check "the options after the help"
+step codes 1 "INSERIMENTO CODICI SEGRETI" 15 "the registration"
+step codes "a b" "Giocatore numero 1 inserisci il tuo codice segreto." 15 "the code check"
+step codes "A B" "Vuoi lasciare questa stanza ? [S-N]" 15 "the movement screen"
+step help M-h "Benvenuto a Villa Arcenti." 8 "the first help page"
+step help x "Inoltre devi trovare anche il corpo della vittima." 15 "the second help page"
+step help Escape "Vuoi lasciare questa stanza ? [S-N]" 15 "the movement screen after the help"
+step move N "Premi un tasto per continuare." 10 "the move's outcome"
+step move x "Scegli l\`opzione" 15 "the options"
+step options M-h "Benvenuto a Villa Arcenti." 8
+step options Escape "Scegli l\`opzione" 15 "the options after the help"
 for name in "${names[@]}"; do
     [ ! -s "$work/$name.stderr" ] || fail "$name wrote: $(cat "$work/$name.stderr")"
 done

@@ -5,7 +5,8 @@ source "$(dirname "$0")/lib/session.bash" "$1"
 source "$(dirname "$0")/lib/storm.bash"
 
 all_bytes=$(for i in $(seq 0 255); do printf '%02x ' "$i"; done)
-for stage in "${stages[@]}"; do
+choose_stages
+for stage in "${chosen[@]}"; do
     reach "$stage"
     tmx send-keys -t game -H $all_bytes
     status=$(wait_exit 10)

@@ -11,7 +11,8 @@ chunk += b"\x1b[1;\x1b]11;rgb:\x1bO\xe0\x81"
 with open(sys.argv[1], "wb") as out:
     out.write((chunk * (1048576 // len(chunk) + 1))[:1048576])
 PY
-for stage in "${stages[@]}"; do
+choose_stages
+for stage in "${chosen[@]}"; do
     reach "$stage"
     tmx load-buffer -b storm "$work/paste"
     tmx paste-buffer -b storm -r -t game

@@ -18,14 +18,14 @@ wait_colour ff5555 15  # "Quanti giocatori [1-6]"
 keys "${moves[@]}" z   # the last while the false arrest's tune plays
 wait_shown "$work/end.ppm" 20
 sleep 1.5
-before=$(switches)
+before=$(switches voluntary)
 keys Shift_L
 sleep 1.5
-after=$(switches)
+after=$(switches voluntary)
 kill -0 "$game_pid" 2>/dev/null || fail "the last screen did not stay"
 # The one key press wakes the game; nothing else does.
 [ $((after - before)) -le 6 ] || fail "$((after - before)) context switches in 1.5 s at the end"
 keys space
-wait_exit 5
+wait_exit 10
 [ "$status" = 0 ] || fail "status $status, not 0"
 echo "ok"

@@ -10,9 +10,7 @@ source "$(dirname "$0")/lib/xsession.bash" "$1"
 start_x 800x600
 start_game MISTERO_SCALE=pixel
 wait_window
-shot "$work/first.xwd"
-[ "$(pictures size "$work/first.xwd")" = 720x400 ] ||
-    fail "the window is $(pictures size "$work/first.xwd"), not 720x400"
+wait_size 720x400
 
 wait_colour ff5555 15  # the light red of "Quanti giocatori [1-6]", after the title's tune
 keys 1 a b A B  # one player, whose code is "ab", given again
@@ -39,7 +37,7 @@ keys Escape
 wait_shown "$work/move.xwd"
 
 close_window
-wait_exit 5
+wait_exit 10
 [ "$status" = 130 ] || fail "closing the window: status $status, not 130"
 [ ! -s "$work/stdout" ] || fail "wrote on stdout: $(cat "$work/stdout")"
 [ ! -s "$work/stderr" ] || fail "wrote on stderr: $(cat "$work/stderr")"

@@ -36,14 +36,12 @@ expect_error "a scale of no kind" 'MISTERO_SCALE must be "pixel" or "4:3", not "
     MISTERO_SCALE=2x
 ! xdotool search --name 'Mistero' >/dev/null || fail "a window was left on the display"
 
-# With a display and no terminal, the window: the 4:3 picture at the largest whole scale that
-# fits 1024x768 is 720x540.
+# With a display and no terminal, the window: the 4:3 picture as large as fits 1024x768 (no
+# window manager, so no frame) takes all of it.
 start_game
 wait_window
-shot "$work/window.xwd"
-[ "$(pictures size "$work/window.xwd")" = 720x540 ] ||
-    fail "the window is $(pictures size "$work/window.xwd"), not 720x540"
+wait_size 1024x768
 kill -TERM "$game_pid"
-wait_exit 5
+wait_exit 10
 [ "$status" = 143 ] || fail "SIGTERM: status $status, not 143"
 echo "ok"

@@ -4,22 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "turns/banner.h"
 #include "turns_fixture.h"
 
 namespace mistero::testing {
 namespace {
 
+using mistero::testing::PrintTo;
+
 struct KeysCase {
     std::string what;
     std::vector<KeyPress> keys;
-    std::string code;    // registration: the code stored
-    int wrongTries = 0;  // check: how many times the code was refused
+    std::string code;  // the code stored
 };
-
-std::ostream& operator<<(std::ostream& os, const KeysCase& c) {
-    return os << c.what;
-}
 
 std::vector<KeyPress> Typed(std::string_view text) {
     std::vector<KeyPress> keys;
@@ -97,16 +95,33 @@ TEST(Registration, EveryPlayerInTurnOnHisOwnPage) {
     EXPECT_EQ(f.game.console.TextColor(), color::LightGreen);
 }
 
-class CheckKeys : public ::testing::TestWithParam<KeysCase>, public GameFixture {};
+// Keys typed at a moment of the virtual clock.
+struct TypedAt {
+    Millis at = 0;
+    std::vector<KeyPress> keys;
+};
+
+struct CheckCase {
+    std::string what;
+    std::vector<TypedAt> typed;
+    int wrongTries = 0;  // how many times the code was refused
+};
+
+// Long after a refusal, its message and its tones (960 ms in all) are over.
+constexpr Millis Later = 10000;
+
+class CheckKeys : public ::testing::TestWithParam<CheckCase>, public GameFixture {};
 
 // Player 2 to play, with code "AB"; player 1 holds "CD".
 TEST_P(CheckKeys, PassesOnlyOnTheCurrentPlayersCode) {
-    const KeysCase& c = GetParam();
+    const CheckCase& c = GetParam();
     SetUpPlayers(2);
     State().players[1].code = "CD";
     State().players[2].code = "AB";
     State().currentPlayer = 2;
-    for (const KeyPress& k : c.keys) platform.Key(k);
+    for (const TypedAt& t : c.typed) {
+        for (const KeyPress& k : t.keys) platform.Key(k, t.at);
+    }
     CheckPlayerCode(game);
 
     EXPECT_EQ(platform.KeysLeft(), 0u);
@@ -116,18 +131,29 @@ TEST_P(CheckKeys, PassesOnlyOnTheCurrentPlayersCode) {
     EXPECT_EQ(RowTrimmed(Screen(), 4), " Giocatore numero 2 inserisci il tuo codice segreto.");
 }
 
+// A refusal drops the keys waiting at that moment: a held key (keys in any number waiting
+// with the code) or the scan code of an extended key would otherwise put every later try a
+// key out of step. The keys typed while the refusal shows and sounds count for the next try.
 INSTANTIATE_TEST_SUITE_P(
     Keys, CheckKeys,
-    ::testing::Values(KeysCase{"UpperCase", Typed("AB"), "", 0},
-                      KeysCase{"LowerCase", Typed("ab"), "", 0},
-                      KeysCase{"WrongOrder", Typed("BA") + Typed("aB"), "", 1},
-                      KeysCase{"AnotherPlayersCode", Typed("CD") + Typed("AB"), "", 1},
-                      KeysCase{"F1CountsAsTwoValues",
-                               std::vector<KeyPress>{Extended(key::F1)} + Typed("AB"), "", 1},
-                      KeysCase{"ArrowCountsAsTwoValues",
-                               Typed("A") + std::vector<KeyPress>{Extended(key::Up)} + Typed("B") +
-                                   Typed("AB"),
-                               "", 2}),
+    ::testing::Values(
+        CheckCase{"UpperCase", {{0, Typed("AB")}}, 0},
+        CheckCase{"LowerCase", {{0, Typed("ab")}}, 0},
+        CheckCase{"WrongOrder", {{0, Typed("BA")}, {Later, Typed("aB")}}, 1},
+        CheckCase{"AnotherPlayersCode", {{0, Typed("CD")}, {Later, Typed("AB")}}, 1},
+        CheckCase{
+            "TwoRefusals", {{0, Typed("XY")}, {Later, Typed("ZZ")}, {2 * Later, Typed("AB")}}, 2},
+        CheckCase{"F1CountsAsTwoValues",
+                  {{0, std::vector<KeyPress>{Extended(key::F1)}}, {Later, Typed("AB")}},
+                  1},
+        CheckCase{"ArrowsScanCodeDroppedWithTheRefusal",
+                  {{0, Typed("A") + std::vector<KeyPress>{Extended(key::Up)} + Typed("B")},
+                   {Later, Typed("AB")}},
+                  1},
+        CheckCase{"HeldKeyDroppedAtTheRefusal", {{0, Typed("xxxxxxx")}, {Later, Typed("AB")}}, 1},
+        CheckCase{"TypedDuringTheRefusalKept",
+                  {{0, Typed("XY")}, {600, Typed("A")}, {Later, Typed("B")}},
+                  1}),
     CaseName{});
 
 TEST(CodeCheck, WrongCodeMessageThenPauseThenTwoTones) {
@@ -163,9 +189,11 @@ TEST(CodeCheck, PromptTakesTheColourLeftBefore) {
 
     f.platform.onKeyRead = [&] { colours.push_back(ColorAt(f.Screen(), 2, 4)); };
     f.platform.Type("XX");
-    f.platform.Type("AB");
+    f.platform.Type("AB", Later);
     CheckPlayerCode(f.game);
-    EXPECT_EQ(colours, (std::vector<int>{10, 10, 7, 7})) << "after registration, then a wrong code";
+    // The two keys of each try; the refusal looks once for keys to drop.
+    EXPECT_EQ(colours, (std::vector<int>{10, 10, 10, 7, 7}))
+        << "after registration, then a wrong code";
 
     colours.clear();
     EndOfTurnBanner(f.game);

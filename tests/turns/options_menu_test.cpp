@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "turns_fixture.h"
 
 namespace mistero::testing {
 namespace {
+
+using mistero::testing::PrintTo;
 
 const std::string MenuTitle = std::string(25, ' ') + "LE OPZIONI POSSIBILI SONO :";
 
@@ -45,10 +48,6 @@ struct MenuKeysCase {
     int lastKey;  // as the "1" is read
     bool help;
 };
-
-std::ostream& operator<<(std::ostream& os, const MenuKeysCase& c) {
-    return os << c.what;
-}
 
 class MenuKeys : public ::testing::TestWithParam<MenuKeysCase> {};
 
@@ -103,10 +102,6 @@ struct OptionCase {
     char digit;
     std::string title;  // row 3 of the option's first page
 };
-
-std::ostream& operator<<(std::ostream& os, const OptionCase& c) {
-    return os << c.what;
-}
 
 class MenuOptions : public ::testing::TestWithParam<OptionCase> {};
 

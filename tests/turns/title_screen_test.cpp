@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "turns_fixture.h"
 
 namespace mistero::testing {
 namespace {
+
+using mistero::testing::PrintTo;
 
 constexpr Millis PromptAt = 4825 + 2200;  // the tune, then the pause
 constexpr Millis StepMs = 110;
@@ -90,10 +93,6 @@ struct KeysCase {
     int steps;  // marquee steps until the title ends
     int players;
 };
-
-std::ostream& operator<<(std::ostream& os, const KeysCase& c) {
-    return os << c.what;
-}
 
 class TitleKeys : public ::testing::TestWithParam<KeysCase>, public GameFixture {};
 

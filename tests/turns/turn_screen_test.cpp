@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "turns_fixture.h"
 
 namespace mistero::testing {
 namespace {
+
+using mistero::testing::PrintTo;
 
 constexpr RoomId Kitchen = 3;
 
@@ -100,10 +103,6 @@ struct CarriedCase {
     std::string line;
 };
 
-std::ostream& operator<<(std::ostream& os, const CarriedCase& c) {
-    return os << c.what;
-}
-
 class CarriedLine : public ::testing::TestWithParam<CarriedCase> {};
 
 TEST_P(CarriedLine, ShowsKeysInKeyFormAndWeaponsBare) {
@@ -126,10 +125,6 @@ struct ListingCase {
     std::vector<int> excluded;
     std::vector<std::string> rows;  // rows 8 to 25 after the listing, from row 9 on
 };
-
-std::ostream& operator<<(std::ostream& os, const ListingCase& c) {
-    return os << c.what;
-}
 
 class RoomListing : public ::testing::TestWithParam<ListingCase> {};
 
@@ -199,10 +194,6 @@ struct LongListingCase {
     int others;                     // players 2, 3, ... in the kitchen too
     std::vector<std::string> rows;  // columns 1 to 42 of rows 1 to 25
 };
-
-std::ostream& operator<<(std::ostream& os, const LongListingCase& c) {
-    return os << c.what;
-}
 
 class LongListing : public ::testing::TestWithParam<LongListingCase> {};
 

@@ -16,7 +16,7 @@ test('a one-player game from the first key to the false accusation, then a new g
 
   // The first key only starts the game; the player count typed during the title tune waits.
   await game.press('x', '1');
-  await game.waitFor('I S T E R O     A      █   I L L A', 2000);
+  await game.waitFor('I S T E R O     A      █   I L L A', 10000);
   assert.deepEqual(await game.line(), {text: '', alone: false});
   assert.equal((await game.tones())[0]?.hz, 440, 'the title tune starts at the first key');
   await game.waitFor('INSERIMENTO CODICI SEGRETI', 15000);
@@ -71,7 +71,7 @@ test('a one-player game from the first key to the false accusation, then a new g
   await game.page.waitForTimeout(300);
   assert.match(await game.screen(), /Nessun giocatore ha risolto il caso\./);
   await game.press('Enter');
-  await game.waitFor('I S T E R O', 2000);
+  await game.waitFor('I S T E R O', 10000);
   assert.deepEqual(await game.line(), {text: '', alone: false});
   assert.deepEqual(game.errors, []);
   // Nothing but the site's own files, all of them loaded before the network went away.

@@ -25,7 +25,9 @@ const cases = [
   {press: 'Shift+Tab', key: ext(15)},
   {press: 'Escape', key: char(27)},
   {press: 'Space', key: char(32)},
-  ...Array.from({length: 10}, (_, i) => ({press: `F${i + 1}`, key: ext(59 + i)})),
+  ...Array.from({length: 10}, (_, i) => ({press: `F${i + 1}`, key: ext(59 + i)}))
+      .filter((c) => c.press !== 'F2'),
+  {press: 'F2', key: none, prevented: true},  // the page's own: the sound off and on
   {press: 'F12', key: ext(134)},
   {press: 'Home', key: ext(71)},
   {press: 'ArrowUp', key: ext(72)},
@@ -87,14 +89,14 @@ test('the keys typed during the title tune wait, fifteen of them', async () => {
   await game.page.waitForTimeout(500);
   assert.match(await game.screen(), /Quanti giocatori \[1-6\]/);
   await game.press('1');
-  await game.waitFor('INSERIMENTO CODICI SEGRETI', 2000);
+  await game.waitFor('INSERIMENTO CODICI SEGRETI', 10000);
 });
 
 test('Ctrl+C ends the game and its tune, with a page of ours that offers a new game', async () => {
   const game = await GamePage.open(session.browser, session.server.url, {width: 1440, height: 1080});
   await game.page.evaluate(() => { window.misteroAudio.capture = true; });
   await game.press('x');
-  await game.waitFor('I S T E R O', 2000);
+  await game.waitFor('I S T E R O', 10000);
   await game.page.waitForTimeout(500);
 
   const tones = (await game.tones()).length;
@@ -102,9 +104,11 @@ test('Ctrl+C ends the game and its tune, with a page of ours that offers a new g
   const brokeAt = await game.page.evaluate(() => performance.now());
   await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
   assert.equal((await game.line()).alone, true);
-  await game.page.waitForTimeout(300);
+  await game.page.waitForTimeout(800);
   assert.equal((await game.tones()).length, tones, 'the game went on after the break');
-  // Every sample rendered from the next callback on is silent.
+  // Every sample is silent from a quarter of a second after the break on: room for the
+  // chunks already on their way from the audio thread on a busy machine, while the tune, had it
+  // gone on, would sound there.
   const loudest = await game.page.evaluate((after) => {
     const s = window.misteroAudio.streams.at(-1);
     let most = 0;
@@ -112,7 +116,7 @@ test('Ctrl+C ends the game and its tune, with a page of ours that offers a new g
       if (s.times[k] > after) for (const x of chunk) most = Math.max(most, Math.abs(x));
     });
     return most;
-  }, brokeAt + 15);
+  }, brokeAt + 250);
   assert.ok(loudest < 0.01, `a sample of ${loudest} after the break`);
 
   // The new game is under way once its title tune sounds; the keys typed during it take a

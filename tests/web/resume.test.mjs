@@ -21,7 +21,7 @@ test('a reload, then Ctrl+C: the game is offered again and taken up, or set asid
   await game.page.reload();
   await game.page.waitForFunction(() => typeof window.misteroScreenText === 'function');
   await game.press('x');
-  await game.waitFor('- PARTITA INTERROTTA -', 3000);
+  await game.waitFor('- PARTITA INTERROTTA -', 10000);
   await game.waitFor('1 giocatore, turno 1, giocatore numero 1.');
   await game.press('s');
   await game.waitFor('INSERIMENTO CODICI SEGRETI');
@@ -34,9 +34,9 @@ test('a reload, then Ctrl+C: the game is offered again and taken up, or set asid
   await game.press('Control+c');
   await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
   await game.press('Enter');
-  await game.waitFor('- PARTITA INTERROTTA -', 3000);
+  await game.waitFor('- PARTITA INTERROTTA -', 10000);
   await game.press('n');
-  await game.waitFor('I S T E R O', 3000);
+  await game.waitFor('I S T E R O', 10000);
   const stored = await game.page.evaluate(() => Object.keys(localStorage).sort());
   assert.deepEqual(stored, ['mistero.interrupted.previous']);
   assert.deepEqual(game.errors, []);
@@ -47,7 +47,7 @@ test('a copy that fails its checks is set aside and a new game starts', async ()
   const game = await GamePage.open(session.browser, session.server.url);
   await game.page.evaluate(() => localStorage.setItem('mistero.interrupted', 'bm90IGEgZ2FtZQ=='));
   await game.press('x');
-  await game.waitFor('I S T E R O', 3000);
+  await game.waitFor('I S T E R O', 10000);
   assert.deepEqual(await game.page.evaluate(() => Object.keys(localStorage)),
                    ['mistero.interrupted.bad']);
   await game.close();

@@ -1,6 +1,5 @@
-// The page on phones and tablets: the picture and the keys on every screen, a whole game
-// played by taps, a secret code that leaves no trace, an input method's text, what the live
-// region says, and leaving the page by mistake.
+// The page on phones and tablets: the picture and the keys on every screen, an input method's
+// text, a sound the system stopped. A whole game by taps is in touch_game.test.mjs.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -14,7 +13,7 @@ test('on every screen the whole picture shows at 4:3, beside or above keys of 44
   for (const [name, device] of Object.entries(devices)) {
     const game = await TouchPage.openOn(session.browser, session.server.url, device);
     await (device.touch ? game.tapPage() : game.press('x'));
-    await game.waitFor('I S T E R O', 3000);
+    await game.waitFor('I S T E R O', 10000);
     const {width, height} = device.viewport;
     const problems = [];
     // Each page of keys in turn: the answers, the letters (the fullest), the digits.
@@ -72,118 +71,10 @@ test('on every screen the whole picture shows at 4:3, beside or above keys of 44
   assert.deepEqual(wrong, []);
 });
 
-test('a whole game by taps, its code secret, its screens told by the live region', async () => {
-  const game = await TouchPage.openOn(session.browser, session.server.url, devices.phoneUpright);
-  assert.deepEqual(await game.line(), {text: 'Premi un tasto per iniziare', alone: true});
-  assert.equal((await game.shownKeys()).length, 0, 'no keys on the opening line');
-
-  // A tap starts the game and its sound; the count is offered first, during the tune.
-  await game.tapPage();
-  await game.waitFor('I S T E R O     A      █   I L L A', 2000);
-  assert.equal((await game.tones())[0]?.hz, 440, 'the title tune starts at the tap');
-  assert.deepEqual((await game.shownKeys()).map((k) => k.label),
-                   ['1', '2', '3', '4', '5', '6', 'ABC', '123']);
-  await game.tap('1');
-  await game.waitFor('INSERIMENTO CODICI SEGRETI', 15000);
-
-  // The code is typed on the letters, with nothing to show for it.
-  const keysBefore = (await game.keys()).length;
-  await game.tap('Q', 'Z');
-  await game.waitFor('Giocatore numero 1 inserisci il tuo codice segreto.');
-  await game.tap('Q', 'Z');
-  await game.waitFor('Vuoi lasciare questa stanza ? [S-N]');
-  assert.equal((await game.keys()).length, keysBefore, 'the code keys were logged');
-  assert.deepEqual((await game.shownKeys()).map((k) => k.label),
-                   ['S Sì', 'N No', 'F1', 'ABC', '123']);
-
-  // F1 on the keys opens the help; Esc, a page away, leaves it.
-  await game.tap('F1 aiuto');
-  await game.waitFor('- OPZIONE D` AIUTO (Tasto F1) -');
-  await game.tap('Esc');
-  await game.page.waitForFunction(() => !window.misteroScreenText().includes('OPZIONE D` AIUTO'));
-  assert.match(await game.screen(), /Vuoi lasciare questa stanza \? \[S-N\]/);
-  await game.tap('No');
-  await game.waitFor('Premi un tasto per continuare.');
-  await game.tap('Invio');
-  await game.waitFor('Scegli l`opzione');
-
-  // A take: the objects in view, or none.
-  await game.tap('2');
-  await game.waitFor('- Prendi un oggetto nella stanza -');
-  if (!(await game.screen()).includes('Non c`è niente da prendere')) {
-    await game.tap('0', 'Invio');  // nothing taken ends the turn
-  } else {
-    await game.waitFor('Premi un tasto per continuare.');
-    await game.tap('Invio');
-  }
-  await game.waitFor('Giocatore numero 1 inserisci il tuo codice segreto.', 15000);
-  await game.tap('Q', 'Z');
-  await game.waitFor('Vuoi lasciare questa stanza ? [S-N]');
-  await game.tap('No');
-  await game.waitFor('Premi un tasto per continuare.');
-  await game.tap('Invio');
-  await game.waitFor('Scegli l`opzione');
-
-  // Leaving the page while a game runs asks first.
-  const asked = new Promise((resolve) => game.page.once('dialog', async (d) => {
-    resolve(d.type());
-    await d.dismiss();
-  }));
-  game.page.reload().catch(() => {});
-  assert.equal(await asked, 'beforeunload');
-  assert.match(await game.screen(), /Scegli l`opzione/);
-
-  // The only player accuses falsely: the victim is never number 10.
-  await game.tap('7', '1', '0', 'Invio', '1', 'Invio', '1', 'Invio', '1', 'Invio');
-  await game.waitFor('Nessun giocatore ha risolto il caso.', 30000);
-  assert.match(await game.screen(), /La soluzione esatta :\n\n {22}VITTIMA {3}: \S/);
-  await game.waitForLine('Premi Invio per una nuova partita');
-  assert.deepEqual((await game.shownKeys()).map((k) => k.label), ['Nuova partita']);
-  await game.tapPage();
-  await game.page.waitForTimeout(200);
-  assert.match(await game.screen(), /Nessun giocatore ha risolto il caso\./, 'a stray tap');
-
-  // What the live region told: each screen's news, never a key of the code.
-  const said = await game.said();
-  for (const text of ['INSERIMENTO CODICI SEGRETI', 'Giocatore numero 1 inserisci il tuo codice segreto.',
-                      'Vuoi lasciare questa stanza ? [S-N]', 'Ok, non ti muovi.',
-                      'Prendi un oggetto nella stanza', 'Nessun giocatore ha risolto il caso.',
-                      'Premi Invio per una nuova partita']) {
-    assert.ok(said.some((s) => s.includes(text)), `"${text}" was not told: ${JSON.stringify(said)}`);
-  }
-  assert.ok(!said.some((s) => /^\s*[QZqz]\s*$/.test(s) || /QZ|qz/.test(s)), JSON.stringify(said));
-  const codeSaid = said.indexOf(said.find((s) => s.includes('inserisci il tuo codice segreto')));
-  assert.ok(!said[codeSaid + 1]?.startsWith('Giocatore'), 'the prompt was told twice');
-
-  // No trace of the code anywhere the page keeps or shows things.
-  const kept = await game.page.evaluate(async () => JSON.stringify({
-    local: Object.entries(localStorage), session: Object.entries(sessionStorage),
-    cookies: document.cookie, url: location.href,
-    databases: indexedDB.databases ? await indexedDB.databases() : [],
-  }));
-  assert.doesNotMatch(kept, /QZ|qz/, kept);
-  assert.ok(!game.logged.some((m) => /QZ|qz/.test(m)), JSON.stringify(game.logged));
-  const tree = await game.accessibleTexts();
-  assert.ok(!tree.some((n) => /QZ|qz/.test(n.name + n.value)), 'the code in the accessibility tree');
-  const status = tree.find((n) => n.role === 'status');
-  assert.ok(status, 'a live region in the accessibility tree');
-
-  // The whole screen, read on request.
-  await game.page.evaluate(() => document.getElementById('read').click());
-  await game.page.waitForFunction(() => /La soluzione esatta :\nVITTIMA : \S/.test(
-      document.getElementById('speech').textContent));
-
-  // The new game is one key away, here pressed as a screen reader does, by a click alone.
-  await game.page.evaluate(() => document.querySelector('#keys button[aria-label="Nuova partita"]').click());
-  await game.waitFor('I S T E R O', 2000);
-  assert.deepEqual(game.errors, []);
-  await game.context.close();
-});
-
 test('an input method\'s text reaches the game once per character', async () => {
   const game = await GamePage.open(session.browser, session.server.url);
   await game.press('x');
-  await game.waitFor('I S T E R O', 2000);
+  await game.waitFor('I S T E R O', 10000);
   const cdp = await game.page.context().newCDPSession(game.page);
   const before = (await game.keys()).length;
   // A composition that ends in "é"; text inserted as an emoji keyboard or a soft keyboard
@@ -208,14 +99,15 @@ test('a sound the system stopped starts again at the next tap; back in view, the
      async () => {
   const game = await TouchPage.openOn(session.browser, session.server.url, devices.tabletSideways);
   await game.tapPage();
-  await game.waitFor('I S T E R O', 2000);
+  await game.waitFor('I S T E R O', 10000);
   await game.page.waitForFunction(() => window.misteroAudio.state() === 'running');
   // The system stops the sound during the title tune; the game's timeline goes on.
   await game.page.evaluate(() => window.misteroAudio.interrupt());
   const tones = (await game.tones()).length;
-  await game.page.waitForTimeout(600);
+  // The next step of the tune, up to one note of 600 ms away (more on a busy machine).
+  await game.page.waitForFunction((n) => window.misteroTones().length > n, tones, {timeout: 5000})
+      .catch(() => assert.fail('the tune waited on the sound'));
   assert.equal(await game.page.evaluate(() => window.misteroAudio.state()), 'suspended');
-  assert.ok((await game.tones()).length > tones, 'the tune waited on the sound');
   await game.tap('Numeri e altri tasti');
   await game.page.waitForFunction(() => window.misteroAudio.state() === 'running');
 

@@ -12,7 +12,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <ostream>
 #include <random>
 #include <span>
 #include <sstream>
@@ -29,6 +28,8 @@
 
 namespace mistero::testing {
 namespace {
+
+using mistero::testing::PrintTo;
 
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::string_view_literals;
@@ -381,7 +382,6 @@ TEST(KeptGame, RefusesEveryTruncationAndEveryFlippedBit) {
 struct BytesCase {
     const char* what;
     std::function<void(Bytes&)> change;  // the checksum is made right after it
-    friend void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.what; }
 };
 
 void SetLength(Bytes& bytes, std::size_t length) {
@@ -459,7 +459,6 @@ struct RangeCase {
     Where at;
     int lowest;
     int highest;
-    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.what; }
 };
 
 const RangeCase RangeCases[] = {
@@ -531,7 +530,6 @@ struct StateCase {
     const char* what;
     std::function<void(GameState&)> change;
     bool kept;
-    friend void PrintTo(const StateCase& c, std::ostream* os) { *os << c.what; }
 };
 
 // Puts an item in view at the end of a room.

@@ -18,8 +18,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/audio/tone_queue.h"
-#include "platform/audio/tone_renderer.h"
+#include "platform/synth/tone_queue.h"
+#include "platform/synth/tone_renderer.h"
 
 namespace mistero {
 namespace {
@@ -31,6 +31,9 @@ constexpr auto HushWait = std::chrono::milliseconds(100);
 // The longest the end waits for the speaker's thread before leaving it to finish on its own.
 constexpr auto EndWait = std::chrono::milliseconds(50);
 constexpr std::int64_t NotYet = std::numeric_limits<std::int64_t>::min();
+
+// The speakers' threads that their speaker's end gave up on and that still run.
+std::atomic<int> threadsLeftRunning{0};
 
 // The last change posted, in one word: its moment times two, plus one when it is a tone.
 constexpr std::int64_t PackChange(Millis at, bool tone) {
@@ -77,12 +80,16 @@ struct DeviceSpeaker::Impl final : AudioSink {
     void Run(const std::stop_token& stop);
     bool Begin(const std::stop_token& stop);
     void End();
-    void Hush(std::chrono::steady_clock::time_point deadline);
-    // Set around each call into the device, and once the thread has done.
+    // Voids the queue and asks for silence; gives the epoch the audio side acknowledges.
+    std::uint32_t PostHush();
+    void WaitForHush(std::uint32_t epoch);
+    // Set around each call into the device, and once the thread has done; Finished tells
+    // whether the speaker's end had given up on the thread by then.
     void InDevice(bool inside);
-    void Finished();
+    bool Finished();
     // True once the thread has done: waits until then, or until the deadline has passed and the
-    // thread is inside a device call, whichever comes first.
+    // thread is inside a device call, whichever comes first. False leaves the thread running,
+    // counted in threadsLeftRunning until it has done.
     bool WaitForEnd(std::chrono::steady_clock::time_point deadline);
 
     const std::unique_ptr<AudioDevice> device;
@@ -103,6 +110,7 @@ struct DeviceSpeaker::Impl final : AudioSink {
     // Set by the speaker's thread around the device's life; read by its callbacks.
     std::atomic<ToneRenderer*> active{nullptr};
     std::atomic<std::int64_t> firstCallbackNs{NotYet};
+    std::atomic<std::uint32_t> callbacks{0};  // of the device's streams, counted for Hush
 
     mutable std::mutex infoMutex;
     Device info;                 // guarded by infoMutex
@@ -112,6 +120,7 @@ struct DeviceSpeaker::Impl final : AudioSink {
     std::condition_variable endChanged;
     bool inDevice = false;  // guarded by endMutex
     bool finished = false;  // guarded by endMutex
+    bool left = false;      // guarded by endMutex: the speaker's end did not wait for the thread
 
     std::jthread thread;
 
@@ -137,6 +146,7 @@ void DeviceSpeaker::Impl::Render(std::span<float> out, std::int64_t nowNs) {
     if (firstCallbackNs.load(std::memory_order_relaxed) == NotYet) {
         firstCallbackNs.store(nowNs, std::memory_order_relaxed);
     }
+    callbacks.fetch_add(1, std::memory_order_relaxed);
     current->Render(out, nowNs);
 }
 
@@ -248,15 +258,40 @@ void DeviceSpeaker::Impl::End() {
     info = Device{};
 }
 
-void DeviceSpeaker::Impl::Hush(std::chrono::steady_clock::time_point deadline) {
-    if (state.load() == State::Silent) return;
+std::uint32_t DeviceSpeaker::Impl::PostHush() {
     const std::uint32_t epoch = queue.Hush();
     lastChange.store(PackChange(timer->NowNs() / NsPerMs, false));
     timer->Wake();
-    // A device that is not running takes the hush when it next starts.
-    while (state.load() == State::Open && !queue.Acknowledged(epoch) &&
-           std::chrono::steady_clock::now() < deadline) {
+    return epoch;
+}
+
+// Only a callback that runs can take the hush: a device that is not running takes it when it
+// next starts, and one whose callback has stopped (a sound server holding the stream) plays
+// nothing new meanwhile. So the wait lasts while callbacks keep coming: it ends when two
+// buffers' time and the margin pass without one, and after HushWait at the most.
+void DeviceSpeaker::Impl::WaitForHush(std::uint32_t epoch) {
+    if (firstCallbackNs.load(std::memory_order_relaxed) == NotYet) return;
+    std::chrono::microseconds window{};
+    {
+        const std::lock_guard lock(infoMutex);
+        if (info.sampleRate == 0) return;
+        window = std::chrono::microseconds(std::int64_t{2} * info.bufferFrames * 1'000'000 /
+                                           info.sampleRate) +
+                 std::chrono::milliseconds(ToneRenderer::MarginMs);
+    }
+    auto now = std::chrono::steady_clock::now();
+    const auto deadline = now + HushWait;
+    auto windowEnd = now + window;
+    std::uint32_t seen = callbacks.load(std::memory_order_relaxed);
+    while (state.load() == State::Open && !queue.Acknowledged(epoch) && now < deadline) {
+        if (now >= windowEnd) {
+            const std::uint32_t count = callbacks.load(std::memory_order_relaxed);
+            if (count == seen) return;  // the callback has stopped
+            seen = count;
+            windowEnd = now + window;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
+        now = std::chrono::steady_clock::now();
     }
 }
 
@@ -266,10 +301,11 @@ void DeviceSpeaker::Impl::InDevice(bool inside) {
     endChanged.notify_all();
 }
 
-void DeviceSpeaker::Impl::Finished() {
+bool DeviceSpeaker::Impl::Finished() {
     const std::lock_guard lock(endMutex);
     finished = true;
     endChanged.notify_all();
+    return left;
 }
 
 bool DeviceSpeaker::Impl::WaitForEnd(std::chrono::steady_clock::time_point deadline) {
@@ -277,6 +313,10 @@ bool DeviceSpeaker::Impl::WaitForEnd(std::chrono::steady_clock::time_point deadl
     endChanged.wait_until(lock, deadline, [this] { return finished; });
     // Outside the device the thread only has its own quick steps left: those are waited for.
     endChanged.wait(lock, [this] { return finished || inDevice; });
+    if (!finished) {
+        left = true;
+        threadsLeftRunning.fetch_add(1);
+    }
     return finished;
 }
 
@@ -286,9 +326,13 @@ DeviceSpeaker::DeviceSpeaker(std::unique_ptr<AudioDevice> device,
     // The speaker's thread and the device threads it starts never take the game's signals.
     const AllSignalsBlocked blocked;
     try {
-        impl_->thread = std::jthread([impl = impl_](const std::stop_token& stop) {
+        impl_->thread = std::jthread([impl = impl_](const std::stop_token& stop) mutable {
             impl->Run(stop);
-            impl->Finished();
+            const bool left = impl->Finished();
+            // When the speaker is gone this is the last share: it frees the device, which
+            // closes what is still open.
+            impl.reset();
+            if (left) threadsLeftRunning.fetch_sub(1);
         });
     } catch (const std::system_error&) {
         // No thread to open a device with (too little memory left for its stack, say).
@@ -298,14 +342,20 @@ DeviceSpeaker::DeviceSpeaker(std::unique_ptr<AudioDevice> device,
     }
 }
 
+// Closing the device is the end's hush: no acknowledgement is waited for, as a callback that
+// has stopped would never give it. The queue is hushed all the same, so that the callbacks that
+// still come before the close play silence.
 DeviceSpeaker::~DeviceSpeaker() {
     const auto deadline = std::chrono::steady_clock::now() + EndWait;
-    impl_->Hush(deadline);
     if (!impl_->thread.joinable()) return;
+    impl_->PostHush();
     impl_->thread.request_stop();
     impl_->timer->Wake();
     // Joining a thread held inside the device would hold the program's end up for as long as
-    // the device likes (an audio server that never answers: half a minute).
+    // the device likes (an audio server that never answers: half a minute). Such a thread is
+    // left inside the audio library, in SDL_CloseAudioDevice say, to finish alone; while it
+    // runs, SpeakerThreadLeftRunning says so, for the program to end without the libraries'
+    // destructors.
     if (impl_->WaitForEnd(deadline)) {
         impl_->thread.join();
     } else {
@@ -322,7 +372,8 @@ void DeviceSpeaker::ToneOff(Millis at) {
 }
 
 void DeviceSpeaker::Hush() {
-    impl_->Hush(std::chrono::steady_clock::now() + HushWait);
+    if (impl_->state.load() == State::Silent) return;
+    impl_->WaitForHush(impl_->PostHush());
 }
 
 DeviceSpeaker::State DeviceSpeaker::CurrentState() const {
@@ -343,6 +394,10 @@ DeviceSpeaker::State DeviceSpeaker::WaitFor(State wanted, std::chrono::milliseco
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return CurrentState();
+}
+
+bool SpeakerThreadLeftRunning() {
+    return threadsLeftRunning.load() > 0;
 }
 
 DeviceSpeaker::Device DeviceSpeaker::OpenDevice() const {

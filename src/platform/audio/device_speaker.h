@@ -46,9 +46,10 @@ class DeviceSpeaker : public Speaker {
     // Returns at once; the device opens in the background. Without a thread of its own (the
     // system cannot start one) the speaker is silent from the start.
     DeviceSpeaker(std::unique_ptr<AudioDevice> device, std::unique_ptr<SpeakerTimer> timer);
-    // Closes the device, after waiting for an open in progress to end, but never for long: a
-    // device call that has not returned by then is left to finish on the speaker's own thread,
-    // which then closes what it opened and frees what it used.
+    // Closes the device, which silences it, after waiting for an open in progress to end, but
+    // never for long: a device call that has not returned by then is left to finish on the
+    // speaker's own thread, which then closes what it opened and frees what it used (see
+    // SpeakerThreadLeftRunning).
     ~DeviceSpeaker() override;
     DeviceSpeaker(const DeviceSpeaker&) = delete;
     DeviceSpeaker& operator=(const DeviceSpeaker&) = delete;
@@ -57,7 +58,8 @@ class DeviceSpeaker : public Speaker {
     void ToneOn(int hz, Millis at) override;
     void ToneOff(Millis at) override;
     // Silence from the device's next buffer on, dropping every queued change; returns once the
-    // audio side has taken it (at most a device buffer or so), or at once while no device runs.
+    // audio side has taken it (a device buffer or so), at once while no device runs, and within
+    // two buffers' time when the device's callback has stopped.
     void Hush() override;
 
     State CurrentState() const;

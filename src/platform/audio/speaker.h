@@ -22,4 +22,10 @@ class Speaker {
 // otherwise a silent one.
 std::unique_ptr<Speaker> OpenSpeaker();
 
+// True while the thread of a speaker already destroyed still runs: its end does not wait long
+// for a thread held inside the audio library (a close that a sound server never answers), and
+// leaves it there. A program that ends meanwhile should leave with _exit once its display is
+// restored and its output flushed, so that no library's destructor runs beside that thread.
+bool SpeakerThreadLeftRunning();
+
 }  // namespace mistero

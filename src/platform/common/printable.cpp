@@ -22,4 +22,9 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+std::string Quoted(std::string_view text) {
+    if (text.size() <= MostQuoted) return std::string(text);
+    return std::string(text.substr(0, MostQuoted)) + "...";
+}
+
 }  // namespace mistero

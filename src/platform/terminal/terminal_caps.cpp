@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "console/keys.h"
+#include "platform/common/printable.h"
 
 namespace mistero {
 namespace {
@@ -71,9 +72,42 @@ std::vector<KeySequence> LoadKeySequences();
 
 }  // namespace
 
+bool TakesText(std::string_view capability) {
+    for (std::size_t i = 0; i < capability.size(); ++i) {
+        if (capability[i] != '%' || ++i >= capability.size()) continue;
+        char op = capability[i];
+        switch (op) {
+            case '\'':  // a character constant, %'c', whatever the character
+                i += 2;
+                continue;
+            case '{':  // a number constant, %{nn}
+                while (i < capability.size() && capability[i] != '}') ++i;
+                continue;
+            case 'p':  // the operand names a parameter or a variable, not a conversion
+            case 'P':
+            case 'g':
+                ++i;
+                continue;
+            case 'l':  // strlen of a parameter
+                return true;
+            default:
+                break;
+        }
+        // A printf-like conversion: %[:][flags][width[.precision]]conversion.
+        if (op == ':') op = i + 1 < capability.size() ? capability[++i] : '\0';
+        while (i < capability.size() &&
+               std::string_view("-+# .0123456789").find(op) != std::string_view::npos) {
+            op = ++i < capability.size() ? capability[i] : '\0';
+        }
+        if (op == 's') return true;
+    }
+    return false;
+}
+
 std::string Expand(const std::string& capability, int p1, int p2) {
     if (capability.empty()) return {};
-    const char* s = tiparm(capability.c_str(), p1, p2);
+    // All nine parameters are given, so that an entry naming %p9 reads zeros, not the stack.
+    const char* s = tiparm(capability.c_str(), p1, p2, 0, 0, 0, 0, 0, 0, 0);
     return s != nullptr ? WithoutPadding(s) : std::string();
 }
 
@@ -239,17 +273,43 @@ Terminfo ReadTerminfo(const std::string& term, int fd) {
         info.error = "TERM is not set, so the type of terminal is unknown";
         return info;
     }
+    const std::string shown = Quoted(term);
     int error = 0;
     if (setupterm(term.c_str(), fd, &error) != OK) {
-        info.error = error == 0 ? "unknown terminal type \"" + term + "\" (TERM)"
-                                : "no terminfo database found for the terminal \"" + term + "\"";
+        info.error = error == 0 ? "unknown terminal type \"" + shown + "\" (TERM)"
+                                : "no terminfo database found for the terminal \"" + shown + "\"";
         return info;
     }
     info.caps = LoadTerminalCaps(term);
     info.keys = LoadKeySequences();
     del_curterm(cur_term);
     if (info.caps.cup.empty() || info.caps.clear.empty()) {
-        info.error = "the terminal \"" + term + "\" cannot place the cursor";
+        info.error = "the terminal \"" + shown + "\" cannot place the cursor";
+    }
+    // terminfo would read the game's numbers as the addresses of text: refused before any use.
+    const TerminalCaps& c = info.caps;
+    const std::array<std::pair<const char*, const std::string*>, 13> parameterised = {{
+        {"cup", &c.cup},
+        {"hpa", &c.hpa},
+        {"vpa", &c.vpa},
+        {"cuf", &c.cuf},
+        {"cub", &c.cub},
+        {"cud", &c.cud},
+        {"cuu", &c.cuu},
+        {"dch", &c.dch},
+        {"ich", &c.ich},
+        {"ech", &c.ech},
+        {"setaf", &c.setaf},
+        {"setab", &c.setab},
+        {"Ss", &c.ss},
+    }};
+    for (const auto& [name, value] : parameterised) {
+        if (TakesText(*value)) {
+            info = Terminfo{};
+            info.error = "the terminfo entry of \"" + shown + "\" is damaged: its \"" + name +
+                         "\" takes text where the terminal needs numbers";
+            break;
+        }
     }
     return info;
 }

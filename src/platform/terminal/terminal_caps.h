@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct TerminalCaps {
     bool am = false;    // writing in the last column wraps
     bool xenl = false;  // ... but only at the next character
 };
+
+// True when a parameterised string formats a parameter as text (%s, %l): given numbers,
+// terminfo would read them as addresses.
+bool TakesText(std::string_view capability);
 
 // Expands a parameterised string, without the delays ("$<5>") that only old terminals need.
 std::string Expand(const std::string& capability, int p1, int p2 = 0);

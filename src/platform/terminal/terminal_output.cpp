@@ -34,6 +34,11 @@ Pen PenFor(std::uint8_t attr, int colors) {
     return {-1, -1, fg >= 8, bg != 0};  // no colours: bright as bold, a coloured ground reversed
 }
 
+// The screen's cells of a row, 1-based.
+const Cell* TargetRow(const ScreenImage& screen, int row) {
+    return &screen.cells[static_cast<std::size_t>(row - 1) * ScreenColumns];
+}
+
 }  // namespace
 
 TerminalOutput::TerminalOutput(TerminalCaps caps, Charset charset)
@@ -470,131 +475,141 @@ void TerminalOutput::EraseToEnd(State& s, int row, int column, Cell blank, bool 
     }
 }
 
-void TerminalOutput::UpdateRows(const ScreenImage& screen, std::string& out) {
-    auto target = [&](int row) {
-        return &screen.cells[static_cast<std::size_t>(row - 1) * ScreenColumns];
-    };
-    // Row by row over what is shown, remembering where each row began.
-    State s = state_;
+void TerminalOutput::RowByRow(const ScreenImage& screen, RowPass& pass) {
+    pass.state = state_;
     rowsShown_ = shown_;
-    std::string& rows = rowsBytes_;
-    rows.clear();
-    std::array<std::size_t, ScreenRows> before{};
-    std::array<State, ScreenRows> stateBefore{};
-    std::array<int, ScreenRows> firstChanged{};
+    rowsBytes_.clear();
     for (int row = 1; row <= ScreenRows; ++row) {
         const auto i = static_cast<std::size_t>(row - 1);
-        before[i] = rows.size();
-        stateBefore[i] = s;
-        firstChanged[i] = UpdateRow(s, rowsShown_[i], row, target(row), rows);
+        pass.before[i] = rowsBytes_.size();
+        pass.stateBefore[i] = pass.state;
+        pass.firstChanged[i] =
+            UpdateRow(pass.state, rowsShown_[i], row, TargetRow(screen, row), rowsBytes_);
     }
-    if (rows.empty()) return;  // nothing changed
+}
+
+void TerminalOutput::ConsiderErase(const ScreenImage& screen, const RowPass& pass, Cell blank,
+                                   ErasePlan& plan) {
+    const std::size_t rows = rowsBytes_.size();
+    // The fewest bytes of the rows from this one on, each with a move to it where it has
+    // something to write.
+    RowBytes least{};
+    std::size_t firstRow = 0;
+    for (int r = ScreenRows; r >= 1; --r) {
+        const std::size_t row = LeastInRow(screen, r, 1, blank);
+        least[static_cast<std::size_t>(r - 1)] =
+            least[static_cast<std::size_t>(r)] + row + (row > 0 ? shortestRowMove_ : 0);
+        firstRow = row;
+    }
+    const bool clears = blank.attr == 0 && !caps_.clear.empty();
+    int lowest = clears && caps_.clear.size() + firstRow + least[1] < rows ? 1 : 0;
+    std::array<bool, ScreenRows> hopeful{};
+    for (int r = 1; r <= ScreenRows && !caps_.ed.empty(); ++r) {
+        const auto i = static_cast<std::size_t>(r - 1);
+        if (pass.firstChanged[i] == 0) continue;
+        hopeful[i] = pass.before[i] + caps_.ed.size() +
+                         LeastInRow(screen, r, pass.firstChanged[i], blank) + least[i + 1] <
+                     rows;
+        if (hopeful[i] && lowest == 0) lowest = r;
+    }
+    if (lowest == 0) return;
+    const RowBytes below = BytesOverBlanks(screen, lowest, blank);
+    auto estimate = [&](int r, int column, bool wholeTerminal) {
+        const ErasePlan way{r, column, blank, wholeTerminal, 0};
+        const auto i = static_cast<std::size_t>(r - 1);
+        const std::size_t total = EraseRowBytes(screen, pass, way) + below[i];
+        if (total < plan.estimate) plan = {r, column, blank, wholeTerminal, total};
+    };
+    if (clears && lowest == 1) estimate(1, 1, true);
+    for (int r = lowest; r <= ScreenRows; ++r) {
+        const auto i = static_cast<std::size_t>(r - 1);
+        if (hopeful[i]) estimate(r, pass.firstChanged[i], false);
+    }
+}
+
+TerminalOutput::RowBytes TerminalOutput::BytesOverBlanks(const ScreenImage& screen, int lowest,
+                                                         Cell blank) {
+    RowBytes below{};
+    State unknown;
+    unknown.pen = pens_[blank.attr];
+    unknown.penKnown = true;
+    for (int r = ScreenRows; r > lowest; --r) {
+        Row& erased = trialShown_[0];
+        erased.fill(blank);
+        frameTrial_.clear();
+        State t = unknown;
+        UpdateRow(t, erased, r, TargetRow(screen, r), frameTrial_);
+        below[static_cast<std::size_t>(r - 1)] =
+            below[static_cast<std::size_t>(r)] + frameTrial_.size();
+    }
+    return below;
+}
+
+std::size_t TerminalOutput::EraseRowBytes(const ScreenImage& screen, const RowPass& pass,
+                                          const ErasePlan& way) {
+    const auto i = static_cast<std::size_t>(way.row - 1);
+    State t = pass.stateBefore[i];
+    frameTrial_.clear();
+    EraseToEnd(t, way.row, way.column, way.blank, way.wholeTerminal, frameTrial_);
+    Row& first = trialShown_[0];
+    first = way.wholeTerminal ? Row{} : shown_[i];
+    std::fill(first.begin() + way.column - 1, first.end(), way.blank);
+    UpdateRow(t, first, way.row, TargetRow(screen, way.row), frameTrial_);
+    return pass.before[i] + frameTrial_.size();
+}
+
+bool TerminalOutput::ApplyErase(const ScreenImage& screen, const RowPass& pass,
+                                const ErasePlan& way, std::string& out) {
+    const auto i = static_cast<std::size_t>(way.row - 1);
+    State t = pass.stateBefore[i];
+    std::string& erased = frameBest_;
+    erased.assign(rowsBytes_, 0, pass.before[i]);
+    EraseToEnd(t, way.row, way.column, way.blank, way.wholeTerminal, erased);
+    trialShown_ = rowsShown_;
+    Row& first = trialShown_[i];
+    if (!way.wholeTerminal) first = shown_[i];  // left of the column it is as it was
+    std::fill(first.begin() + way.column - 1, first.end(), way.blank);
+    for (std::size_t r = i + 1; r < trialShown_.size(); ++r) trialShown_[r].fill(way.blank);
+    for (int r = way.row; r <= ScreenRows; ++r) {
+        UpdateRow(t, trialShown_[static_cast<std::size_t>(r - 1)], r, TargetRow(screen, r), erased);
+    }
+    if (erased.size() >= rowsBytes_.size()) return false;
+    out += erased;
+    state_ = t;
+    shown_ = trialShown_;
+    return true;
+}
+
+void TerminalOutput::UpdateRows(const ScreenImage& screen, std::string& out) {
+    RowPass pass;
+    RowByRow(screen, pass);
+    if (rowsBytes_.empty()) return;  // nothing changed
 
     // Or the same up to a row, then an erase from its first change to the terminal's end,
     // then the rest over blanks. The erase is black wherever it reaches the margins; the
     // clear is the erase from the top that also homes the cursor. The rows after the erase
     // are reckoned each from an unknown cursor to choose the way, then composed exactly.
-    struct Way {
-        int row = 0, column = 0;  // row 0: none
-        Cell blank;
-        bool wholeTerminal = false;
-        std::size_t estimate = SIZE_MAX;
-    } way;
-    std::string& scratch = frameTrial_;
-    auto consider = [&](Cell blank) {
-        // The fewest bytes of the rows from this one on, each with a move to it where it
-        // has something to write.
-        std::array<std::size_t, ScreenRows + 1> least{};
-        std::size_t firstRow = 0;
-        for (int r = ScreenRows; r >= 1; --r) {
-            const std::size_t row = LeastInRow(screen, r, 1, blank);
-            least[static_cast<std::size_t>(r - 1)] =
-                least[static_cast<std::size_t>(r)] + row + (row > 0 ? shortestRowMove_ : 0);
-            firstRow = row;
-        }
-        const bool clears = blank.attr == 0 && !caps_.clear.empty();
-        int lowest = clears && caps_.clear.size() + firstRow + least[1] < rows.size() ? 1 : 0;
-        std::array<bool, ScreenRows> hopeful{};
-        for (int r = 1; r <= ScreenRows && !caps_.ed.empty(); ++r) {
-            const auto i = static_cast<std::size_t>(r - 1);
-            if (firstChanged[i] == 0) continue;
-            hopeful[i] = before[i] + caps_.ed.size() +
-                             LeastInRow(screen, r, firstChanged[i], blank) + least[i + 1] <
-                         rows.size();
-            if (hopeful[i] && lowest == 0) lowest = r;
-        }
-        if (lowest == 0) return;
-        std::array<std::size_t, ScreenRows + 1> below{};  // the rows after this one
-        State unknown;
-        unknown.pen = pens_[blank.attr];
-        unknown.penKnown = true;
-        for (int r = ScreenRows; r > lowest; --r) {
-            Row& erased = trialShown_[0];
-            erased.fill(blank);
-            scratch.clear();
-            State t = unknown;
-            UpdateRow(t, erased, r, target(r), scratch);
-            below[static_cast<std::size_t>(r - 1)] =
-                below[static_cast<std::size_t>(r)] + scratch.size();
-        }
-        auto estimate = [&](int r, int column, bool wholeTerminal) {
-            const auto i = static_cast<std::size_t>(r - 1);
-            State t = stateBefore[i];
-            scratch.clear();
-            EraseToEnd(t, r, column, blank, wholeTerminal, scratch);
-            Row& first = trialShown_[0];
-            first = wholeTerminal ? Row{} : shown_[i];
-            std::fill(first.begin() + column - 1, first.end(), blank);
-            UpdateRow(t, first, r, target(r), scratch);
-            const std::size_t total = before[i] + scratch.size() + below[i];
-            if (total < way.estimate) way = {r, column, blank, wholeTerminal, total};
-        };
-        if (clears && lowest == 1) estimate(1, 1, true);
-        for (int r = lowest; r <= ScreenRows; ++r) {
-            if (hopeful[static_cast<std::size_t>(r - 1)]) {
-                estimate(r, firstChanged[static_cast<std::size_t>(r - 1)], false);
-            }
-        }
-    };
+    ErasePlan plan;
     const Cell black{' ', 0x00};
-    if (Erases(black)) consider(black);
+    if (Erases(black)) ConsiderErase(screen, pass, black, plan);
     if (!margin_) {
         // In another colour too where no margin has to stay black: the ground of the first
         // change that is a blank.
         for (int r = 1; r <= ScreenRows; ++r) {
-            const int column = firstChanged[static_cast<std::size_t>(r - 1)];
+            const int column = pass.firstChanged[static_cast<std::size_t>(r - 1)];
             if (column == 0) continue;
             const Cell there = Shown(screen.At(column, r));
             if (IsBlank(there.ch) && there != black && Erases(there)) {
-                consider(there);
+                ConsiderErase(screen, pass, there, plan);
                 break;
             }
         }
     }
-
-    if (way.row != 0 && way.estimate < rows.size()) {
-        const auto i = static_cast<std::size_t>(way.row - 1);
-        State t = stateBefore[i];
-        std::string& erased = frameBest_;
-        erased.assign(rows, 0, before[i]);
-        EraseToEnd(t, way.row, way.column, way.blank, way.wholeTerminal, erased);
-        trialShown_ = rowsShown_;
-        Row& first = trialShown_[i];
-        if (!way.wholeTerminal) first = shown_[i];  // left of the column it is as it was
-        std::fill(first.begin() + way.column - 1, first.end(), way.blank);
-        for (std::size_t r = i + 1; r < trialShown_.size(); ++r) trialShown_[r].fill(way.blank);
-        for (int r = way.row; r <= ScreenRows; ++r) {
-            UpdateRow(t, trialShown_[static_cast<std::size_t>(r - 1)], r, target(r), erased);
-        }
-        if (erased.size() < rows.size()) {
-            out += erased;
-            state_ = t;
-            shown_ = trialShown_;
-            return;
-        }
+    if (plan.row != 0 && plan.estimate < rowsBytes_.size() && ApplyErase(screen, pass, plan, out)) {
+        return;
     }
-    out += rows;
-    state_ = s;
+    out += rowsBytes_;
+    state_ = pass.state;
     shown_ = rowsShown_;
 }
 
@@ -663,20 +678,50 @@ std::string TerminalOutput::Notice(const std::vector<std::string>& lines) {
 std::string TerminalOutput::Transcript(const ScreenImage& screen) {
     State s;
     std::string out;
+    const Cell black{' ', 0x00};
     int lastRow = 0;
     for (int row = 1; row <= ScreenRows; ++row) {
         for (int c = 1; c <= ScreenColumns; ++c) {
-            if (Shown(screen.At(c, row)) != Cell{' ', 0x00}) lastRow = row;
+            if (Shown(screen.At(c, row)) != black) lastRow = row;
         }
     }
     for (int row = 1; row <= lastRow; ++row) {
+        // The text, then the row's trailing run of one blank in its colour: the ground of
+        // every row's 80 columns is the game's, whatever the terminal's own.
+        const Cell tail = Shown(screen.At(ScreenColumns, row));
         int end = ScreenColumns;
-        while (end > 0 && Shown(screen.At(end, row)) == Cell{' ', 0x00}) --end;
+        while (IsBlank(tail.ch) && end > 0 && Shown(screen.At(end, row)) == tail) --end;
+        s.column = 1;
         for (int c = 1; c <= end; ++c) Put(s, screen.At(c, row), out);
+        TrailingBlanks(s, tail, ScreenColumns - end, out);
         Reset(s, out);
-        out += "\r\n";
+        // A terminal that wraps as soon as its last column is written is on the next line
+        // already where the row ended there.
+        const bool wrapped =
+            caps_.am && !caps_.xenl && s.column > 1 && (s.column - 1) % columns_ == 0;
+        if (!wrapped) out += "\r\n";
     }
     return out;
+}
+
+void TerminalOutput::TrailingBlanks(State& s, Cell blank, int count, std::string& out) const {
+    if (count == 0) return;
+    SetPen(s, blank.attr, true, out);
+    const auto n = static_cast<std::size_t>(count);
+    if (Erases(blank)) {
+        // The erase of the line reaches the terminal's end: only where that is the screen's.
+        const bool byLine = !caps_.el.empty() && columns_ == ScreenColumns;
+        const std::size_t chars = caps_.ech.empty() ? SIZE_MAX : ech_.Length(count);
+        if (byLine && caps_.el.size() < std::min(chars, n)) {
+            out += caps_.el;
+            return;
+        }
+        if (chars < n) {
+            ech_.AppendTo(out, count);
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i) Put(s, blank, out);
 }
 
 }  // namespace mistero

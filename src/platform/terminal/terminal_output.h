@@ -36,8 +36,9 @@ class TerminalOutput {
     std::string Frame(const ScreenImage& screen);
     // The bytes that clear the terminal and show these lines in its middle.
     std::string Notice(const std::vector<std::string>& lines);
-    // The screen's rows with their colours as lines of text (trailing blanks left out),
-    // ending with the attributes reset.
+    // The screen's rows with their colours as lines of text, each in the game's colours for
+    // all its 80 columns (the rows after the last that shows anything left out), ending
+    // with the attributes reset.
     std::string Transcript(const ScreenImage& screen);
 
   private:
@@ -55,6 +56,22 @@ class TerminalOutput {
         bool cursorKnown = false;
     };
     using Row = std::array<Cell, ScreenColumns>;
+    // Every row brought to the screen's over what is shown (the bytes in rowsBytes_, the
+    // rows in rowsShown_), and where each row began.
+    struct RowPass {
+        std::array<std::size_t, ScreenRows> before{};  // its first byte
+        std::array<State, ScreenRows> stateBefore{};
+        std::array<int, ScreenRows> firstChanged{};  // 0: none
+        State state;                                 // after the last row
+    };
+    // An erase from a row's column to the terminal's end (or its clear), then the rest of
+    // the rows over its blanks, and the bytes that would all take.
+    struct ErasePlan {
+        int row = 0, column = 0;  // row 0: none
+        Cell blank;
+        bool wholeTerminal = false;
+        std::size_t estimate = SIZE_MAX;
+    };
 
     // The widest sideways slide of a row's text that is looked for.
     static constexpr int MaxSlide = 8;
@@ -64,6 +81,9 @@ class TerminalOutput {
     void MoveTo(State& s, int row, int column, std::string& out) const;
     void Put(State& s, Cell cell, std::string& out) const;
     void Blanks(State& s, int row, int from, int to, std::string& out) const;
+    // The count blanks from the cursor on, erased in their colour where the terminal can,
+    // else written; the cursor stays or moves past them.
+    void TrailingBlanks(State& s, Cell blank, int count, std::string& out) const;
     // True when an erase with the pen of this blank leaves exactly it (want_'s form).
     bool Erases(Cell blank) const { return erases_[blank.attr >> 4]; }
     // The row's cells as shown, in want_, and the span of those that differ from shown.
@@ -89,6 +109,19 @@ class TerminalOutput {
                     std::string& out) const;
     // Brings every row to the screen's, erasing to the terminal's end first where cheaper.
     void UpdateRows(const ScreenImage& screen, std::string& out);
+    // The row pass: each row written over what the terminal shows.
+    void RowByRow(const ScreenImage& screen, RowPass& pass);
+    // Keeps in plan the cheapest erase in this blank's colour, where one beats the pass.
+    void ConsiderErase(const ScreenImage& screen, const RowPass& pass, Cell blank, ErasePlan& plan);
+    // Bytes by row, summed from the row on to the last; one more for the sum of none.
+    using RowBytes = std::array<std::size_t, ScreenRows + 1>;
+    // The rows after lowest rewritten over this blank, each from an unknown cursor.
+    RowBytes BytesOverBlanks(const ScreenImage& screen, int lowest, Cell blank);
+    // The bytes up to the erase's row, the erase and that row's rewrite over it.
+    std::size_t EraseRowBytes(const ScreenImage& screen, const RowPass& pass, const ErasePlan& way);
+    // Composes the plan exactly and sends it where it is shorter than the row pass.
+    bool ApplyErase(const ScreenImage& screen, const RowPass& pass, const ErasePlan& way,
+                    std::string& out);
     void Clear(std::string& out);
 
     TerminalCaps caps_;

@@ -101,7 +101,7 @@ constexpr Millis EndingWriteMs = 20;
 }  // namespace
 
 struct TerminalPlatform::Impl {
-    Impl();
+    explicit Impl(bool sound);
     ~Impl() {
         try {
             Restore();   // never ends the game (restoring is set), and never throws
@@ -151,7 +151,7 @@ struct TerminalPlatform::Impl {
     bool skipContinue = false;
 };
 
-TerminalPlatform::Impl::Impl() {
+TerminalPlatform::Impl::Impl(bool sound) {
     if (tcgetattr(In, &shellMode) != 0) throw StartupError("cannot read the terminal's modes");
     // The destructor never runs for a constructor that throws: undo here what was done.
     try {
@@ -165,7 +165,7 @@ TerminalPlatform::Impl::Impl() {
         if (out < 0) out = Out;  // writes may then block, as on any terminal
         // The audio library may write on standard error at any time, which is the game's
         // screen: with nowhere else for it to go, the game plays silently.
-        if (stderrAside.Set()) speaker = OpenSpeaker();
+        if (sound && stderrAside.Set()) speaker = OpenSpeaker();
         if (!Enter()) throw StartupError("cannot set the terminal's modes");
     } catch (...) {
         Restore();
@@ -378,12 +378,12 @@ void TerminalPlatform::Impl::Wait(std::optional<Millis> deadline, bool forKey) {
     }
 }
 
-TerminalPlatform::TerminalPlatform() {
+TerminalPlatform::TerminalPlatform(bool sound) {
     std::setlocale(LC_ALL, "");
     if (!isatty(In) || !isatty(Out)) {
         throw StartupError("the game needs an interactive terminal for its input and output");
     }
-    impl_ = std::make_unique<Impl>();
+    impl_ = std::make_unique<Impl>(sound);
 }
 
 TerminalPlatform::~TerminalPlatform() = default;

@@ -13,8 +13,9 @@ namespace mistero {
 class TerminalPlatform : public NativePlatform {
   public:
     // Takes over the terminal; throws StartupError, the terminal left as it was, when it
-    // cannot.
-    TerminalPlatform();
+    // cannot. Without sound no audio device is ever opened: the game plays silently, with
+    // the same timing.
+    explicit TerminalPlatform(bool sound = true);
     // Gives the terminal back exactly as it was found.
     ~TerminalPlatform() override;
     TerminalPlatform(const TerminalPlatform&) = delete;

@@ -43,9 +43,37 @@ ScaleLayout LayoutFor(int width, int height, ScaleMode mode) {
     return layout;
 }
 
-int LargestWindowScale(int desktopWidth, int desktopHeight, ScaleMode mode) {
+WindowPlace FirstWindowPlace(Rect usable, Borders borders, ScaleMode mode) {
+    // A frame of less than nothing is none.
+    borders = {std::max(borders.top, 0), std::max(borders.left, 0), std::max(borders.bottom, 0),
+               std::max(borders.right, 0)};
+    // What is left for the window inside its frame, at least a pixel.
+    const Size room{std::max(usable.w - borders.left - borders.right, 1),
+                    std::max(usable.h - borders.top - borders.bottom, 1)};
+    auto fits = [&](Size s) { return s.w <= room.w && s.h <= room.h; };
     const Size picture = PictureSize(mode);
-    return std::max(std::min(desktopWidth / picture.w, desktopHeight / picture.h), 1);
+    WindowPlace place;
+    if (fits(picture)) {
+        place.minimum = picture;
+    } else if (const Size readable{ImageWidth, ImageHeight}; fits(readable)) {
+        place.minimum = readable;
+    } else {
+        place.minimum = room;
+    }
+    Size size = place.minimum;
+    if (mode == ScaleMode::Pixel) {
+        // Square pixels stay sharp only at whole multiples.
+        const int scale = std::min(room.w / picture.w, room.h / picture.h);
+        if (scale >= 1) size = {picture.w * scale, picture.h * scale};
+    } else if (fits(picture)) {
+        const int k = std::min(room.w / 4, room.h / 3);
+        // The 4:3 picture is scaled smoothly anyway: as large as the room allows.
+        size = {4 * k, 3 * k};
+    }
+    // Centred in the room, so that the frame lies on the usable area.
+    place.window = {usable.x + borders.left + (room.w - size.w) / 2,
+                    usable.y + borders.top + (room.h - size.h) / 2, size.w, size.h};
+    return place;
 }
 
 }  // namespace mistero::vga

@@ -44,8 +44,28 @@ Size PictureSize(ScaleMode mode);
 // drawable of no size (a minimised window) is taken as one pixel.
 ScaleLayout LayoutFor(int width, int height, ScaleMode mode = ScaleMode::Aspect43);
 
-// The largest whole multiple of PictureSize(mode) that fits a desktop (at least 1): the
-// window's first size.
-int LargestWindowScale(int desktopWidth, int desktopHeight, ScaleMode mode = ScaleMode::Aspect43);
+// The frame a window manager draws around a window: its width on each side, in pixels.
+struct Borders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// A window's place on a desktop: the rectangle inside its frame, and the least size it may
+// be resized to.
+struct WindowPlace {
+    Rect window;
+    Size minimum;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
+// The window's first place on the desktop's usable area (its panels left out) within the
+// window manager's frame: with square pixels the largest whole multiple of the picture that
+// fits with the frame, in 4:3 the largest 4:3 size that fits, centred, the frame wholly on
+// the area; the least size the picture at 1x (or
+// else 720x400) where that fits, else the whole area. On an area too small for the least
+// size, the window takes the whole area.
+WindowPlace FirstWindowPlace(Rect usable, Borders borders, ScaleMode mode = ScaleMode::Aspect43);
 
 }  // namespace mistero::vga

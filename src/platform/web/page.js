@@ -3,6 +3,7 @@
 // for screen readers, the timers that end the program's waits, Web Audio, and the hooks that
 // the page's tests read.
 mergeInto(LibraryManager.library, {
+  $MisteroPage__deps: ['$MisteroKept'],
   $MisteroPage: {
     width: 720,
     height: 400,
@@ -22,6 +23,8 @@ mergeInto(LibraryManager.library, {
     stream: null,    // the ScriptProcessorNode of the running stream
     tones: [],       // every tone change the game made, for the tests
     keys: [],        // the keys the page gave the program, for the tests; never a code's
+    sound: true,     // the player's choice, kept in the page's storage under soundName
+    soundName: 'mistero.sound',
     // What the program does with a key, as its PageKey::Kind numbers them.
     Browser: 0, Key: 2, Break: 3, FullScreen: 4,
     // The kinds of hint, as KeyHint::Kind numbers them; Again is the page's own line after a
@@ -193,6 +196,12 @@ mergeInto(LibraryManager.library, {
         return;
       }
       P.wakeAudio();
+      // F2 is the page's own key, no question of the game's: the sound off and on.
+      if (e.key == 'F2' && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        if (!e.repeat) P.setSound(!P.sound);
+        return;
+      }
       var kind = P.give(e.key, e.code, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
                                        (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0));
       if (kind != P.Browser) e.preventDefault();
@@ -206,6 +215,21 @@ mergeInto(LibraryManager.library, {
       if (!text) return;
       P.wakeAudio();
       for (var c of text) P.give(c, '', 0);
+    },
+
+    // The player's sound on or off: the program's speaker, the switch's label, and the
+    // page's storage for the next visit.
+    setSound: function(on) {
+      var P = MisteroPage;
+      P.sound = on;
+      _WebSound(on ? 1 : 0);
+      P.showSound();
+      MisteroKept.set(P.soundName, on ? 'on' : 'off');
+    },
+
+    showSound: function() {
+      var P = MisteroPage;
+      P.soundButton.textContent = P.sound ? 'Suono: sì' : 'Suono: no';
     },
 
     fullScreen: function() {
@@ -352,7 +376,8 @@ mergeInto(LibraryManager.library, {
       }
       // Only the opening line and the break's stand alone: the last screen of a game stays
       // until its own key, so that a stray tap does not take the solution away.
-      if (!P.playing && P.lineAlone && !(e.target.closest && e.target.closest('#keys, #read'))) {
+      if (!P.playing && P.lineAlone &&
+          !(e.target.closest && e.target.closest('#keys, #read, #sound'))) {
         P.give('Enter', 'Enter', 0);
       }
     },
@@ -481,6 +506,13 @@ mergeInto(LibraryManager.library, {
     P.ime.addEventListener('compositionend', function(e) { P.typed(e.data); });
     document.getElementById('read').addEventListener('click', function() {
       P.say(UTF8ToString(_WebSpokenScreen()));
+    });
+    P.soundButton = document.getElementById('sound');
+    P.soundButton.addEventListener('click', function() {
+      P.wakeAudio();
+      P.setSound(!P.sound);
+      // The keyboard's keys go on to the game, not to the switch.
+      if (!P.touch && P.hint.kind != P.Secret) P.ime.focus({preventScroll: true});
     });
     // A device that is touched shows its keys from the start; a desktop takes an input
     // method's text through the hidden field, which keeps the focus.
@@ -669,6 +701,15 @@ mergeInto(LibraryManager.library, {
     P.stream = node;
     node.connect(P.audio.destination);
     P.resumeAudio();
+  },
+
+  // The player's choice of a visit before: only a stored "off" turns the sound off.
+  PageSoundOn__deps: ['$MisteroPage', '$MisteroKept'],
+  PageSoundOn: function() {
+    var P = MisteroPage;
+    P.sound = MisteroKept.get(P.soundName) !== 'off';
+    P.showSound();
+    return P.sound ? 1 : 0;
   },
 
   PageTone__deps: ['$MisteroPage'],

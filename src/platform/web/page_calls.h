@@ -37,4 +37,6 @@ void PageSpeak(const char* text);
 void PageSound();
 // Records a tone change for the page's test hook.
 void PageTone(int hz, double at);
+// 1 when the page plays its sound, 0 when the player turned it off (kept from a visit before).
+int PageSoundOn();
 }

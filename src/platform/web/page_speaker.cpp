@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/audio/square_synth.h"
+#include "platform/synth/square_synth.h"
 
 namespace mistero {
 

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "console/platform.h"
-#include "platform/audio/tone_queue.h"
-#include "platform/audio/tone_renderer.h"
+#include "platform/synth/tone_queue.h"
+#include "platform/synth/tone_renderer.h"
 
 namespace mistero {
 

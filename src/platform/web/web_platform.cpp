@@ -29,7 +29,10 @@ struct WebPlatform::Impl {
     // What the page's key handler passes in: the key's value and its code, NUL-terminated.
     static constexpr std::size_t KeyTextBytes = 32;
 
-    Impl() : start(Clock()) { PageOpen(); }
+    Impl() : start(Clock()) {
+        PageOpen();
+        muted = PageSoundOn() == 0;
+    }
 
     static Millis Clock() { return static_cast<Millis>(std::floor(PageNow())); }
 
@@ -80,9 +83,16 @@ struct WebPlatform::Impl {
         return key;
     }
 
+    // Muted, the change is the game's all the same (the page's log has it) but not the
+    // speaker's: the tones after the sound comes back start with the next change.
     void Tone(int hz, Millis at) {
         PageTone(hz, static_cast<double>(at));
-        if (speaker.Post(hz, at, Clock())) PageSound();
+        if (!muted && speaker.Post(hz, at, Clock())) PageSound();
+    }
+
+    void SetSound(bool on) {
+        muted = !on;
+        if (muted) speaker.Hush();
     }
 
     // A pause at least this long lets the screen be read.
@@ -95,6 +105,7 @@ struct WebPlatform::Impl {
     vga::Picture picture;
     KeyBuffer keys;
     bool breakTyped = false;
+    bool muted = false;  // the player turned the sound off
     PageSpeaker speaker;
     std::array<float, PageSpeaker::CallbackFrames> sound{};
     std::array<std::array<char, KeyTextBytes>, 2> keyText{};
@@ -240,6 +251,12 @@ EMSCRIPTEN_KEEPALIVE int WebKey(int modifiers) {
         {mistero::KeyField(live->keyText[0]), mistero::KeyField(live->keyText[1]),
          (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
     return static_cast<int>(key.kind) | key.press.code << 8 | (key.press.extended ? 1 << 16 : 0);
+}
+
+// The player's sound on (1) or off (0): off silences the tone that sounds at once, and the
+// waits keep their lengths.
+EMSCRIPTEN_KEEPALIVE void WebSound(int on) {
+    if (mistero::live != nullptr) mistero::live->SetSound(on != 0);
 }
 
 // The next samples of the audio stream, into WebSoundBuffer; 0 once the stream is

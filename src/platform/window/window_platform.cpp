@@ -90,7 +90,8 @@ WindowOptions WindowOptionsFromEnvironment() {
 }
 
 struct WindowPlatform::Impl {
-    explicit Impl(const WindowOptions& options) : video(options.visibleOnly), view(options.scale) {
+    explicit Impl(const WindowOptions& options)
+        : video(options.visibleOnly), view(options.scale), muted(!options.sound) {
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // the game has no pointer
         SDL_StartTextInput();
         // After SDL's video, whose start must not race the speaker's opening of the audio.
@@ -107,6 +108,7 @@ struct WindowPlatform::Impl {
     void OnKeyDown(const SDL_KeyboardEvent& key);
     void OnText(const char* text);
     void Closed();
+    void ToggleSound();
     void Draw(const ScreenImage& screen);
     template <typename Done>
     void Wait(std::optional<Millis> deadline, Done done);
@@ -124,6 +126,7 @@ struct WindowPlatform::Impl {
     bool dropText = false;        // the text input of the latest key press is no key
     bool farewell = false;        // the last screen is kept until a key or the window's close
     bool farewellOver = false;    // ... which came
+    bool muted;                   // the speaker is left out: the mute key or the start's choice
 };
 
 void WindowPlatform::Impl::TakeEvents() {
@@ -137,6 +140,7 @@ void WindowPlatform::Impl::Handle(const SDL_Event& event) {
             Closed();
             break;
         case SDL_WINDOWEVENT:
+            view.FitFrame();  // a window manager that told its frame late
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     Closed();
@@ -176,9 +180,19 @@ void WindowPlatform::Impl::Closed() {
     farewellOver = true;
 }
 
+// The speaker stays open while muted, so that the next tone after the mute key finds it.
+void WindowPlatform::Impl::ToggleSound() {
+    muted = !muted;
+    if (muted && speaker) speaker->Hush();
+}
+
 void WindowPlatform::Impl::OnKeyDown(const SDL_KeyboardEvent& key) {
     const KeyDownMeaning meaning = MeaningOfKeyDown(key.keysym);
     dropText = meaning.dropText;
+    if (meaning.kind == KeyDownMeaning::Kind::Key && meaning.key == MuteKey) {
+        if (key.repeat == 0) ToggleSound();
+        return;
+    }
     switch (meaning.kind) {
         case KeyDownMeaning::Kind::FullScreen:
             if (key.repeat == 0) view.ToggleFullScreen();
@@ -278,11 +292,11 @@ std::int64_t WindowPlatform::HundredthsSinceMidnight() {
 }
 
 void WindowPlatform::ToneOn(int hz, Millis at) {
-    if (impl_->speaker) impl_->speaker->ToneOn(hz, at);
+    if (impl_->speaker && !impl_->muted) impl_->speaker->ToneOn(hz, at);
 }
 
 void WindowPlatform::ToneOff(Millis at) {
-    if (impl_->speaker) impl_->speaker->ToneOff(at);
+    if (impl_->speaker && !impl_->muted) impl_->speaker->ToneOff(at);
 }
 
 // The window shows the VGA's colour text mode.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "console/keys.h"
 #include "console/platform.h"
 #include "platform/common/native_platform.h"
 #include "platform/common/platform_errors.h"
@@ -16,7 +17,12 @@ struct WindowOptions {
     // Refuse SDL's video drivers that show nothing (dummy, offscreen): a player would wait
     // for a window that never appears. Tests turn it off to run on the dummy driver.
     bool visibleOnly = true;
+    // False to start silent; the mute key (MuteKey) turns the sound on and off either way.
+    bool sound = true;
 };
+
+// The window's own key that turns the sound off and on; no question of the game asks for it.
+inline constexpr KeyPress MuteKey = Extended(key::Function(2));
 
 // The options from the environment: MISTERO_SCALE is "pixel" for square pixels at whole
 // multiples only, or "4:3" (the default, also when unset or empty) for the picture as a 4:3
@@ -38,7 +44,9 @@ class WindowPlatform : public NativePlatform {
     // to stop, as the waits do.
     void Farewell(const ScreenImage& screen);
 
-    // As the Platform says. A break is Ctrl+C or Ctrl+Break, or the window being closed; a
+    // As the Platform says. The mute key never reaches the game: it silences the tone that
+    // sounds at once, and the tones after it until it is pressed again; every wait keeps its
+    // length. A break is Ctrl+C or Ctrl+Break, or the window being closed; a
     // signal to stop is SIGINT (status 130), SIGTERM, SIGHUP or SIGQUIT (128 + the signal).
     // The waits sleep in SDL's event queue until their deadline or the cursor's next blink,
     // and with the cursor hidden and no deadline they wake for nothing but an event.

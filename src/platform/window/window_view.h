@@ -8,6 +8,7 @@
 #include "platform/vga/picture.h"
 #include "platform/vga/pixel_renderer.h"
 #include "platform/vga/scale_layout.h"
+#include "platform/window/sdl_handles.h"
 
 namespace mistero {
 
@@ -20,12 +21,14 @@ inline constexpr const char* WindowTitle = "Mistero a Villa Arcenti";
 class WindowView {
   public:
     // Opens the window, at the largest whole multiple of the picture that fits the desktop's
-    // usable area; it shows nothing until the first Show. SDL's video must be up. Throws
-    // StartupError.
+    // usable area with the window manager's frame, and no smaller than readable
+    // (vga::FirstWindowPlace); it shows nothing until the first Show. SDL's video must be
+    // up. Throws StartupError.
     explicit WindowView(vga::ScaleMode mode);
-    ~WindowView();
-    WindowView(const WindowView&) = delete;
-    WindowView& operator=(const WindowView&) = delete;
+
+    // Places the window again for its frame once the window manager has told it, if it had
+    // not by the time the window was shown; once. Cheap: for every window event.
+    void FitFrame();
 
     // Shows the renderer's image (vga::ImageBytes of RGBA) after the band of its rows changed.
     void Show(const std::uint8_t* pixels, vga::Picture::Band band);
@@ -42,11 +45,14 @@ class WindowView {
     void DestroyTextures();
 
     vga::ScaleMode mode_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* picture_ = nullptr;    // the image, 720x400, streamed from the renderer's
-    SDL_Texture* magnified_ = nullptr;  // the image by sx and sy, a render target
+    vga::Rect usable_;  // the desktop's usable area when the window opened
+    // In this order, so that they go in the reverse one.
+    WindowHandle window_;
+    RendererHandle renderer_;
+    TextureHandle picture_;    // the image, 720x400, streamed from the renderer's
+    TextureHandle magnified_;  // the image by sx and sy, a render target
     vga::Size magnifiedSize_{};
+    bool framed_ = false;  // placed for the window manager's frame
     bool fullScreen_ = false;
 };
 

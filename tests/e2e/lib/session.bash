@@ -4,13 +4,31 @@ set -euo pipefail
 # The game and tmux in a UTF-8 locale whatever the caller's; a script can still pass others.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
+source "$(dirname "${BASH_SOURCE[0]}")/stages.bash"
+
 game=$(realpath "$1")
 socket="mistero-e2e-$$-$RANDOM"
 work=$(mktemp -d)
 
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
+
+# stop_server: the tmux server killed, and gone. kill-server returns before the server has
+# exited; a new-session sent meanwhile reaches the server on its way out, and its game dies
+# with it.
+stop_server() {
+    local pid deadline=$((SECONDS + 10))
+    pid=$(tmx display -p '#{pid}' 2>/dev/null) || return 0
     tmx kill-server 2>/dev/null || true
+    # Gone, or a zombie that no longer serves its socket.
+    while kill -0 "$pid" 2>/dev/null &&
+        [ "$(sed 's/.*) //; s/ .*//' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do
+        [ $SECONDS -lt $deadline ] || { echo "FAIL: the tmux server $pid did not end" >&2; exit 1; }
+        sleep 0.05
+    done
+}
+
+cleanup() {
+    stop_server
     rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
     rm -rf "$work"
 }
@@ -40,6 +58,14 @@ start_game() {
     tmx new-session -d -s game -x "${COLUMNS_:-80}" -y "${ROWS_:-25}" \
         "trap : INT; stty -a > '$work/stty.before'; XDG_STATE_HOME='$(state_folder)' env SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} $* '$game' 2> '$work/stderr'; s=\$?; stty -a > '$work/stty.after'; echo \$s > '$work/status'; sleep 600"
     tmx set-option -t game remain-on-exit on >/dev/null
+}
+
+# restart_game [VAR=value ...]: the game started again as start_game does, in a new tmux
+# server once the last one has gone, its status and stderr files cleared.
+restart_game() {
+    stop_server
+    rm -f "$work/status" "$work/stderr" "$work/stty.before" "$work/stty.after"
+    start_game "$@"
 }
 
 # wait_for TEXT [SECONDS]: until the screen shows TEXT.

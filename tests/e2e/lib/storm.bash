@@ -1,14 +1,12 @@
-# Shared by the storm scripts: a new game played on to one of its stages.
+# Shared by the storm scripts: a new game played on to one of its stages, each stage a test of
+# its own (lib/stages.bash).
 # Usage in a script, after session.bash: source "$(dirname "$0")/lib/storm.bash"
 
 stages=(title players codes check move help actions)
 
 # reach STAGE: a new game, played on to the stage.
 reach() {
-    tmx kill-server 2>/dev/null || true
-    while tmx has-session 2>/dev/null; do sleep 0.1; done
-    rm -f "$work/status" "$work/stderr"
-    start_game
+    restart_game
     wait_for "PC IBM VERSION 2.0" 5
     [ "$1" = title ] && return
     wait_for "Quanti giocatori [1-6]" 12

@@ -3,6 +3,7 @@
 # events (xdotool), screenshots of the window (xwd) compared with lib/pictures.py.
 # Usage in a script: source "$(dirname "$0")/lib/xsession.bash" "$1"
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/stages.bash"
 
 game=$(realpath "$1")
 # The pixel renderer's picture of a screen, after the keys given (tests/e2e/screen_picture.cpp).
@@ -71,6 +72,16 @@ wait_window() {
 # shot FILE: the window's pixels.
 shot() { xwd -id "$wid" -silent >"$1"; }
 
+# wait_size WIDTHxHEIGHT [SECONDS]: until the window has that size, its shot in $work/sized.xwd;
+# the X server may show the window before it has taken the size the game set.
+wait_size() {
+    local deadline=$((SECONDS + ${2:-10}))
+    until shot "$work/sized.xwd" && [ "$(pictures size "$work/sized.xwd")" = "$1" ]; do
+        [ $SECONDS -lt $deadline ] || fail "the window is $(pictures size "$work/sized.xwd"), not $1"
+        sleep 0.1
+    done
+}
+
 # wait_shown PICTURE [SECONDS]: until the window shows exactly the picture (PPM or xwd).
 wait_shown() {
     local deadline=$((SECONDS + ${2:-10}))
@@ -121,7 +132,11 @@ wait_exit() {
     game_pid=""
 }
 
-# switches: the context switches of every thread of the game so far.
+# switches [voluntary]: the context switches of every thread of the game so far; with
+# "voluntary", only those where a thread went to sleep, which a busy machine's preemptions of
+# a working thread leave out.
 switches() {
-    cat /proc/"$game_pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'
+    local field=ctxt_switches
+    [ "${1:-}" != voluntary ] || field="^voluntary_ctxt_switches"
+    cat /proc/"$game_pid"/task/*/status | awk -v field="$field" '$1 ~ field { n += $2 } END { print n }'
 }

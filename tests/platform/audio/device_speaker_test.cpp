@@ -9,18 +9,16 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <ostream>
-#include <span>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -30,19 +28,22 @@
 
 #include "console/tune.h"
 #include "platform/audio/audio_device.h"
-#include "platform/audio/square_synth.h"
+#include "platform/audio/speaker.h"
 #include "platform/audio/steady_timer.h"
-#include "platform/audio/tone_queue.h"
-#include "platform/audio/tone_renderer.h"
+#include "platform/synth/square_synth.h"
+#include "platform/synth/tone_analysis.h"
+#include "platform/synth/tone_queue.h"
+#include "platform/synth/tone_renderer.h"
 #include "support/case_name.h"
-#include "tone_analysis.h"
 
 namespace mistero {
 namespace {
 
+using mistero::testing::PrintTo;
 using namespace std::chrono_literals;
 using State = DeviceSpeaker::State;
 using testing::LargestJump;
+using testing::LargestLevel;
 using testing::MeasuredTune;
 using testing::MeasureTune;
 
@@ -359,14 +360,6 @@ class DeviceSpeakerTest : public ::testing::Test {
     std::unique_ptr<DeviceSpeaker> speaker_;  // last: gone before what it uses
 };
 
-double LargestLevel(std::span<const float> s, std::size_t begin, std::size_t end) {
-    double largest = 0.0;
-    for (std::size_t i = begin; i < std::min(end, s.size()); ++i) {
-        largest = std::max(largest, static_cast<double>(std::abs(s[i])));
-    }
-    return largest;
-}
-
 // The tone at 3 s finds the device closed since the idle second after the first tone: it opens
 // again, and the tone sounds a latency after its moment in the new stream, which starts, as the
 // old one ended, at rest.
@@ -393,16 +386,14 @@ TEST_F(DeviceSpeakerTest, ClosesAfterAnIdleSecondAndReopensForTheNextTone) {
     const testing::MeasuredStep a = OnlyTone(first, 440, 150);
     EXPECT_EQ(a.start, (100 - first.firstCallbackMs) * PerMs + Latency);
     // The old stream was silent, exactly, for long before it stopped.
-    const std::size_t lastHalfSecond = first.samples.size() - Rate / 2;
-    EXPECT_EQ(LargestLevel(first.samples, lastHalfSecond, first.samples.size()), 0.0);
+    EXPECT_EQ(LargestLevel(first.samples, std::ssize(first.samples) - Rate / 2), 0.0);
 
     const ScriptedDevice::Stream& second = streams[1];
     EXPECT_EQ(second.firstCallbackMs, 3001);
     const testing::MeasuredStep b = OnlyTone(second, 392, 150);
     EXPECT_EQ(b.start, (3000 - second.firstCallbackMs) * PerMs + Latency);
     EXPECT_EQ(b.end, b.start + 150 * PerMs);
-    const auto onset = static_cast<std::size_t>(b.start);
-    EXPECT_EQ(LargestLevel(second.samples, 0, onset), 0.0);
+    EXPECT_EQ(LargestLevel(second.samples, 0, b.start), 0.0);
     EXPECT_LE(LargestJump(second.samples, 0, b.start + 1), 0.55 * SquareSynth::Amplitude);
 }
 
@@ -418,7 +409,6 @@ struct IdleCase {
     const char* what;
     std::vector<Change> changes;
     std::optional<Millis> closesAt;  // none: still open at 10 s
-    friend void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SpeakerIdleCloseTest : public DeviceSpeakerTest,
@@ -470,7 +460,6 @@ struct ReopenCase {
     Millis openMs;  // from the tone's moment to the device's first callback
     // Where the tone starts in the new stream: on its sample, or at once when that has passed.
     std::int64_t startSample;
-    friend void PrintTo(const ReopenCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SpeakerReopenTest : public DeviceSpeakerTest,
@@ -556,7 +545,7 @@ TEST_F(DeviceSpeakerTest, NextStreamDoesNotTakeAnOldEpochAgain) {
     ASSERT_EQ(streams.size(), 2u);
     const testing::MeasuredStep tone = OnlyTone(streams[1], 392, 150);
     EXPECT_EQ(tone.start, (3000 - streams[1].firstCallbackMs) * PerMs + Latency);
-    EXPECT_EQ(LargestLevel(streams[1].samples, 0, static_cast<std::size_t>(tone.start)), 0.0);
+    EXPECT_EQ(LargestLevel(streams[1].samples, 0, tone.start), 0.0);
 }
 
 // A hush or a silence while the device is closed has nothing to stop: it opens nothing, returns
@@ -583,6 +572,37 @@ TEST_F(DeviceSpeakerTest, HushWhileClosedOpensNothing) {
     ASSERT_EQ(streams.size(), 2u);
     const testing::MeasuredStep tone = OnlyTone(streams[1], 440, 150);
     EXPECT_EQ(tone.start, (2000 - streams[1].firstCallbackMs) * PerMs + Latency);
+}
+
+// The program's end while the device's callback has stopped (a sound server holding the stream),
+// a tone on: the hush at the end and the speaker's destruction wait for no acknowledgement that
+// will never come; closing the device is the hush. The median of a few ends keeps a loaded
+// machine's odd late wake-up out of the figure, which a wait for the acknowledgement would put
+// above 100 ms every time.
+TEST_F(DeviceSpeakerTest, EndWithTheCallbackStoppedWaitsForNoAcknowledgement) {
+    constexpr int Ends = 5;
+    std::array<double, Ends> took{};
+    for (int i = 0; i < Ends; ++i) {
+        const Millis begin = timer_.NowMs();
+        Make();
+        ChangeAt(begin + 100, 440);
+        RunTo(begin + 200);
+        ASSERT_EQ(speaker_->CurrentState(), State::Open);
+        const auto before = std::chrono::steady_clock::now();
+        speaker_->Hush();
+        End();
+        took[static_cast<std::size_t>(i)] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before)
+                .count();
+        EXPECT_FALSE(SpeakerThreadLeftRunning());
+        EXPECT_FALSE(device_.Running());
+    }
+    EXPECT_EQ(device_.Count("close"), Ends);
+    std::sort(took.begin(), took.end());
+    std::printf("[ callback stopped ] the end took %.1f ms (median of %d; %.1f..%.1f)\n",
+                took[Ends / 2], Ends, took.front(), took.back());
+    EXPECT_LT(took[Ends / 2], 100.0);
+    EXPECT_LT(took.back(), 1000.0);
 }
 
 // A device that never opens leaves the speaker silent: no second try, nothing queued.
@@ -622,7 +642,6 @@ struct EndCase {
     const char* what;
     bool opens;  // how the open in progress ends
     std::vector<std::string> calls;
-    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SpeakerEndWhileOpeningTest : public DeviceSpeakerTest,
@@ -715,7 +734,6 @@ class HoldingDevice final : public AudioDevice {
 struct HeldCase {
     const char* what;  // the call held
     std::vector<std::string> calls;
-    friend void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SpeakerEndWhileHeldTest : public ::testing::TestWithParam<HeldCase> {};
@@ -738,8 +756,15 @@ TEST_P(SpeakerEndWhileHeldTest, EndsAtOnceAndLeavesTheDeviceToCloseLater) {
         std::chrono::steady_clock::now() - before;
     std::printf("[ %s held ] the speaker ended in %.1f ms\n", c.what, took.count());
     EXPECT_LT(took.count(), 100.0);
+    EXPECT_TRUE(SpeakerThreadLeftRunning());
     held->Release();
     EXPECT_EQ(held->WaitDestroyed(), c.calls);
+    // The thread's last steps follow the device's end.
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (SpeakerThreadLeftRunning() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(SpeakerThreadLeftRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, SpeakerEndWhileHeldTest,

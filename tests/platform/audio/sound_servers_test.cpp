@@ -13,7 +13,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +22,7 @@
 namespace mistero {
 namespace {
 
+using mistero::testing::PrintTo;
 namespace fs = std::filesystem;
 
 struct ServerCase {
@@ -35,7 +35,6 @@ struct ServerCase {
     bool pipeWire;
     bool pulse;
     std::optional<std::string> pulseServer;
-    friend void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SoundServersTest : public ::testing::TestWithParam<ServerCase> {

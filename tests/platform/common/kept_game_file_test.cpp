@@ -15,7 +15,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +23,8 @@
 
 namespace mistero {
 namespace {
+
+using mistero::testing::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -137,7 +138,6 @@ class KeptGameFileTest : public ::testing::Test {
 struct SizeCase {
     const char* what;
     std::size_t size;
-    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeptGameFileSizes : public KeptGameFileTest,
@@ -164,7 +164,6 @@ INSTANTIATE_TEST_SUITE_P(KeptGameFile, KeptGameFileSizes,
 struct UmaskCase {
     const char* what;
     mode_t umask;
-    friend void PrintTo(const UmaskCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeptGameFileModes : public KeptGameFileTest,
@@ -195,7 +194,6 @@ struct FailureCase {
     bool needsUnprivileged;
     // Makes the store fail; gives back what puts things as they were.
     std::function<std::function<void()>(const fs::path& folder)> inject;
-    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeptGameFileFailures : public KeptGameFileTest,
@@ -247,7 +245,6 @@ struct FolderCase {
     const char* what;
     // Puts something other than a folder where the game's folder should be.
     std::function<void(const fs::path& root, const fs::path& folder)> make;
-    friend void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeptGameFileFolders : public KeptGameFileTest,
@@ -305,7 +302,6 @@ struct OddCase {
     const char* what;
     bool needsUnprivileged;
     std::function<void(const fs::path& copy, const fs::path& root)> make;
-    friend void PrintTo(const OddCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeptGameFileOddCopies : public KeptGameFileTest,
@@ -387,7 +383,6 @@ struct AsideCase {
     Platform::Aside why;
     const char* name;
     const char* other;
-    friend void PrintTo(const AsideCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeptGameFileAside : public KeptGameFileTest,
@@ -422,7 +417,6 @@ struct ClashCase {
     std::function<void(const fs::path&)> makeCopy;
     std::function<void(const fs::path&)> makeOlder;
     bool olderStays;  // a file of an older bad copy may be replaced, a folder may not
-    friend void PrintTo(const ClashCase& c, std::ostream* os) { *os << c.what; }
 };
 
 void MakeFile(const fs::path& path) {
@@ -506,7 +500,6 @@ struct EnvironmentCase {
     const char* stateHome;  // nullptr: unset
     const char* home;
     std::optional<fs::path> folder;
-    friend void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeptGameFileUserFolder : public ::testing::TestWithParam<EnvironmentCase> {

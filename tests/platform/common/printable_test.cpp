@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "support/case_name.h"
@@ -11,11 +10,12 @@
 namespace mistero {
 namespace {
 
+using mistero::testing::PrintTo;
+
 struct PrintableCase {
     const char* what;
     std::string text;
     std::string shown;
-    friend void PrintTo(const PrintableCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class PrintableText : public ::testing::TestWithParam<PrintableCase> {};

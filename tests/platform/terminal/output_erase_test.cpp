@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -16,11 +15,14 @@
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_output.h"
 #include "screen_check.h"
+#include "support/case_name.h"
 #include "terminfo_fixture.h"
 #include "vt_screen.h"
 
 namespace mistero {
 namespace {
+
+using mistero::testing::PrintTo;
 
 struct Terminal {
     const char* what;
@@ -137,10 +139,6 @@ const std::array Changes = {
            {40, 1575, 40, 199, 201, 40, 1575, 1575, 1575},
            "\x1b[1;22H\x1b[J- AIUTO -\x1b[4;3HSeconda pagina."},
 };
-
-void PrintTo(const Change& c, std::ostream* os) {
-    *os << c.what;
-}
 
 using Case = std::tuple<Change, int>;
 

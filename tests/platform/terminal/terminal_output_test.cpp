@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/screen_image.h"
@@ -106,9 +108,12 @@ TEST_P(OutputOnTerminal, LeavesExactlyTheScreenAfterEveryChange) {
     ExpectShows(screen, "after a full redraw");
 }
 
-// The title's marquee: 65 cells of a framed row step left by one each time.
-TEST_P(OutputOnTerminal, TheMarqueeStepIsCheap) {
-    if (caps.dch.empty() || caps.ich.empty()) GTEST_SKIP() << "no delete and insert of characters";
+// The title's marquee: 65 cells of a framed row step left by one each time, on the
+// terminals that can delete and insert characters.
+class MarqueeOnTerminal : public OutputOnTerminal {};
+
+TEST_P(MarqueeOnTerminal, TheStepIsCheap) {
+    ASSERT_FALSE(caps.dch.empty() || caps.ich.empty()) << "no delete and insert of characters";
     std::string credits;
     for (int i = 0; credits.size() < 158; ++i) credits += "___Mistero_a_Villa_" + std::to_string(i);
     ScreenImage screen;
@@ -128,14 +133,29 @@ TEST_P(OutputOnTerminal, TheMarqueeStepIsCheap) {
     EXPECT_LT(static_cast<double>(bytes) / steps, 25.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, OutputOnTerminal,
-                         ::testing::Values(TerminalSetup{"xterm", "xterm-256color", 80, 25},
-                                           TerminalSetup{"tmuxLargerWithoutBce", "tmux-256color",
-                                                         103, 30},
-                                           TerminalSetup{"linuxEightColours", "linux", 80, 25},
-                                           TerminalSetup{"xtermLarger", "xterm-256color", 101, 30},
-                                           TerminalSetup{"screenWithoutBce", "screen", 80, 25},
-                                           TerminalSetup{"vt100WithoutColours", "vt100", 80, 25}),
+// Terminals that delete and insert characters, with and without background colour erase,
+// eight colours or more, at the PC's size and larger ...
+// clang-format off
+const TerminalSetup EditingTerminals[] = {
+    {"xterm",                "xterm-256color", 80,  25},
+    {"tmuxLargerWithoutBce", "tmux-256color",  103, 30},
+    {"linuxEightColours",    "linux",          80,  25},
+    {"xtermLarger",          "xterm-256color", 101, 30},
+    {"screenWithoutBce",     "screen",         80,  25},
+};
+// clang-format on
+// ... and one that does neither, nor colours.
+const TerminalSetup Vt100{"vt100WithoutColours", "vt100", 80, 25};
+
+std::vector<TerminalSetup> EveryTerminal() {
+    std::vector<TerminalSetup> every(std::begin(EditingTerminals), std::end(EditingTerminals));
+    every.push_back(Vt100);
+    return every;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, OutputOnTerminal, ::testing::ValuesIn(EveryTerminal()),
+                         mistero::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Terminals, MarqueeOnTerminal, ::testing::ValuesIn(EditingTerminals),
                          mistero::testing::CaseName{});
 
 // Any size a terminal can report costs bounded bytes: past the largest size the screen is

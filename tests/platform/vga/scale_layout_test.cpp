@@ -68,24 +68,46 @@ TEST(ScaleLayoutTest, EverySizeGivesAPictureInsideTheDrawable) {
     }
 }
 
-TEST(ScaleLayoutTest, LargestWindowScaleFitsTheDesktop) {
+// The first place: the largest whole multiple (4:3: the largest size) that fits with the frame, the
+// frame on the usable area; the least size readable, or all there is.
+TEST(ScaleLayoutTest, FirstWindowPlaceFitsTheFrameOnTheUsableArea) {
     struct Case {
-        int width;
-        int height;
+        const char* what;
+        Rect usable;
+        Borders borders;
         ScaleMode mode;
-        int scale;
+        WindowPlace place;
     };
     using enum ScaleMode;
+    const Borders none{}, openbox{20, 1, 5, 1};
+    // clang-format off
     const Case cases[] = {
-        {1920, 1080, Aspect43, 2},  // 1440x1080 exactly
-        {1920, 1040, Aspect43, 1},  // a panel's height less
-        {3840, 2160, Aspect43, 4}, {1920, 1080, Pixel, 2},
-        {3840, 2160, Pixel, 5},    {640, 480, Pixel, 1},  // never below 1
-        {0, 0, Aspect43, 1},
+        {"no frame: 2x exactly", {0, 0, 1920, 1080}, none, Aspect43,
+         {{240, 0, 1440, 1080}, {720, 540}}},
+        {"4:3 as large as fits with a frame", {0, 0, 1920, 1080}, openbox, Aspect43,
+         {{258, 21, 1404, 1053}, {720, 540}}},
+        {"square pixels keep 2x", {0, 0, 1920, 1080}, openbox, Pixel,
+         {{240, 147, 1440, 800}, {720, 400}}},
+        {"a panel above moves it down", {0, 32, 1920, 1048}, openbox, Pixel,
+         {{240, 163, 1440, 800}, {720, 400}}},
+        {"on a second display", {1920, 0, 3840, 2160}, openbox, Aspect43,
+         {{2418, 21, 2844, 2133}, {720, 540}}},
+        {"4K without frame", {0, 0, 3840, 2160}, none, Aspect43,
+         {{480, 0, 2880, 2160}, {720, 540}}},
+        {"no room for 4:3 at 1x: 720x400", {0, 0, 1024, 560}, openbox, Aspect43,
+         {{152, 87, 720, 400}, {720, 400}}},
+        {"no room even for 720x400: all of it", {0, 0, 640, 480}, openbox, Pixel,
+         {{1, 20, 638, 455}, {638, 455}}},
+        {"a frame of less than nothing is none", {0, 0, 720, 540}, {-9, -9, -9, -9}, Aspect43,
+         {{0, 0, 720, 540}, {720, 540}}},
+        {"no area at all", {0, 0, 0, 0}, none, Aspect43, {{0, 0, 1, 1}, {1, 1}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        EXPECT_EQ(LargestWindowScale(c.width, c.height, c.mode), c.scale)
-            << c.width << "x" << c.height;
+        const WindowPlace got = FirstWindowPlace(c.usable, c.borders, c.mode);
+        EXPECT_EQ(got, c.place) << c.what << ": " << got.window.x << "," << got.window.y << " "
+                                << got.window.w << "x" << got.window.h << " least " << got.minimum.w
+                                << "x" << got.minimum.h;
     }
     EXPECT_EQ(PictureSize(Aspect43), (Size{720, 540}));
     EXPECT_EQ(PictureSize(Pixel), (Size{720, 400}));

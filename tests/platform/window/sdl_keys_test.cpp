@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,8 @@
 
 namespace mistero {
 namespace {
+
+using mistero::testing::PrintTo;
 
 using Kind = KeyDownMeaning::Kind;
 
@@ -31,9 +32,6 @@ struct Case {
     Uint16 mod;
     KeyDownMeaning expected;
 };
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.what;
-}
 
 constexpr Uint16 None = KMOD_NONE;
 constexpr Uint16 Shift = KMOD_LSHIFT;

@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +19,8 @@
 
 namespace mistero {
 namespace {
+
+using mistero::testing::PrintTo;
 
 // An SDL event of the kind a desktop sends.
 SDL_Event Down(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
@@ -99,9 +100,6 @@ struct KeysCase {
     std::vector<SDL_Event> events;
     std::vector<KeyPress> expected;
 };
-void PrintTo(const KeysCase& c, std::ostream* os) {
-    *os << c.what;
-}
 
 std::vector<SDL_Event> Then(std::vector<SDL_Event> a, const std::vector<SDL_Event>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -143,6 +141,7 @@ const KeysCase KeysCases[] = {
            Of(SDL_RENDER_TARGETS_RESET), Of(SDL_RENDER_DEVICE_RESET)}, TypedA),
      {Char('a')}},
 };
+
 // clang-format on
 
 class WindowKeysTest : public WindowPlatformTest, public ::testing::WithParamInterface<KeysCase> {};
@@ -176,9 +175,6 @@ struct EndCase {
     int signal;  // sent to the process instead, when not 0
     int status;
 };
-void PrintTo(const EndCase& c, std::ostream* os) {
-    *os << c.what;
-}
 
 // clang-format off
 const EndCase EndCases[] = {
@@ -191,6 +187,7 @@ const EndCase EndCases[] = {
     {"SIGHUP", {}, SIGHUP, 129},
     {"SIGQUIT", {}, SIGQUIT, 131},
 };
+
 // clang-format on
 
 class WindowEndTest : public WindowPlatformTest, public ::testing::WithParamInterface<EndCase> {};
@@ -208,9 +205,6 @@ struct FarewellCase {
     const char* what;
     std::vector<SDL_Event> events;
 };
-void PrintTo(const FarewellCase& c, std::ostream* os) {
-    *os << c.what;
-}
 
 const FarewellCase FarewellCases[] = {
     {"new key", TypedA},

@@ -17,20 +17,28 @@ export const pageDir = process.env.MISTERO_WEB_DIR ?? path.join(sourceDir, 'buil
 export const helpPicture =
     process.env.MISTERO_SCREEN_PICTURE ?? path.join(sourceDir, 'build/tests/e2e/screen_picture');
 
-// The folder on a static server of its own: {url, close}.
-export async function serve(dir = pageDir) {
+// The folder on a static server of its own: {url, close}, once the server has said its port.
+// Both of its pipes are read as long as it lives: with one closed its next write fails and it
+// ends (its line's newline comes in a write of its own, after the port), and one never read
+// fills up with its log of requests and stalls it.
+export function serve(dir = pageDir) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                    '--directory', dir], {stdio: ['ignore', 'pipe', 'pipe']});
-  let out = '';
+  let out = '', err = '';
   server.stdout.setEncoding('utf8');
-  for await (const chunk of server.stdout) {
-    out += chunk;
-    const port = /port (\d+)/.exec(out);
-    if (port) {
-      return {url: `http://127.0.0.1:${port[1]}/`, close: () => server.kill()};
-    }
-  }
-  throw new Error(`the static server did not start: ${out}`);
+  server.stderr.setEncoding('utf8');
+  server.stderr.on('data', (chunk) => { err = (err + chunk).slice(-4000); });
+  return new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const port = /port (\d+) .*\n/.exec(out);
+      if (port) resolve({url: `http://127.0.0.1:${port[1]}/`, close: () => server.kill()});
+    });
+    server.on('error', reject);
+    server.on('exit', (status) => {
+      reject(new Error(`the static server ended (${status}) before its port: ${out}${err}`));
+    });
+  });
 }
 
 // Headless Chromium: Debian's, or the one CHROMIUM names.

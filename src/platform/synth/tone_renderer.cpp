@@ -1,5 +1,5 @@
 // Placing tone changes on their samples and following the audio device's clock.
-#include "platform/audio/tone_renderer.h"
+#include "platform/synth/tone_renderer.h"
 
 #include <algorithm>
 #include <cmath>

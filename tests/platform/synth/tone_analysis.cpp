@@ -1,5 +1,5 @@
 // Reading a tune back from its samples.
-#include "tone_analysis.h"
+#include "platform/synth/tone_analysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/audio/square_synth.h"
+#include "platform/synth/square_synth.h"
 
 namespace mistero::testing {
 namespace {
@@ -67,6 +67,16 @@ double LargestJump(std::span<const float> samples, std::int64_t begin, std::int6
     for (std::int64_t i = std::max<std::int64_t>(begin, 0);
          i + 1 < std::min<std::int64_t>(end, static_cast<std::int64_t>(samples.size())); ++i) {
         largest = std::max(largest, std::abs(static_cast<double>(samples[i + 1]) - samples[i]));
+    }
+    return largest;
+}
+
+double LargestLevel(std::span<const float> samples, std::int64_t begin, std::int64_t end) {
+    const auto size = static_cast<std::int64_t>(samples.size());
+    if (end < 0 || end > size) end = size;
+    double largest = 0.0;
+    for (std::int64_t i = std::max<std::int64_t>(begin, 0); i < end; ++i) {
+        largest = std::max(largest, std::abs(static_cast<double>(samples[i])));
     }
     return largest;
 }

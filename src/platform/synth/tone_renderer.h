@@ -6,8 +6,8 @@
 #include <span>
 
 #include "console/platform.h"
-#include "platform/audio/square_synth.h"
-#include "platform/audio/tone_queue.h"
+#include "platform/synth/square_synth.h"
+#include "platform/synth/tone_queue.h"
 
 namespace mistero {
 

@@ -1,5 +1,5 @@
 // The band-limited square wave of the speaker and the timer's pitch rule.
-#include "platform/audio/square_synth.h"
+#include "platform/synth/square_synth.h"
 
 #include <algorithm>
 #include <cmath>

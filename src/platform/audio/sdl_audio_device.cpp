@@ -1,5 +1,5 @@
 // The audio device through SDL2: opening it on the drivers in turn, running and closing it.
-#include "platform/audio/sdl_speaker.h"
+#include "platform/audio/sdl_audio_device.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -16,7 +16,6 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_servers.h"
-#include "platform/audio/steady_timer.h"
 
 namespace mistero {
 namespace {
@@ -156,6 +155,8 @@ void SdlAudioDevice::Start() {
     SDL_PauseAudioDevice(device_, 0);
 }
 
+// May not return for long (a sound server that never answers): the speaker then leaves its
+// thread in here when it ends.
 void SdlAudioDevice::Close() {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
@@ -172,7 +173,8 @@ void SdlAudioDevice::Callback(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
-SdlSpeaker::SdlSpeaker()
-    : DeviceSpeaker(std::make_unique<SdlAudioDevice>(), std::make_unique<SteadyTimer>()) {}
+std::unique_ptr<AudioDevice> MakeSdlAudioDevice() {
+    return std::make_unique<SdlAudioDevice>();
+}
 
 }  // namespace mistero

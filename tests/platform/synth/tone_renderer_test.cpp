@@ -1,6 +1,6 @@
 // The audio side of the speaker against simulated devices: every change on its sample, whatever
 // the device's callbacks do, and the speaker never left sounding.
-#include "platform/audio/tone_renderer.h"
+#include "platform/synth/tone_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "console/tune.h"
+#include "platform/synth/tone_analysis.h"
 #include "support/case_name.h"
-#include "tone_analysis.h"
 
 namespace mistero {
 namespace {
 
+using mistero::testing::PrintTo;
 using testing::DescribeTune;
 using testing::LargestJump;
+using testing::LargestLevel;
 using testing::MeasuredTune;
 using testing::MeasureTune;
 using testing::TitleTune;
@@ -65,8 +66,6 @@ struct DeviceModel {
     int burst;             // callbacks at once when it starts
     int toleranceSamples;  // of each step's length
     int totalToleranceSamples;
-    // Shown by name when a case fails.
-    friend void PrintTo(const DeviceModel& d, std::ostream* os) { *os << d.what; }
 };
 
 std::vector<double> Callbacks(const DeviceModel& model, double startMs, double endMs) {
@@ -150,15 +149,6 @@ void ExpectNoClick(std::span<const float> s, const MeasuredTune& tune,
                 << label << " end of step " << i + 1;
         }
     }
-}
-
-double LargestLevel(std::span<const float> s, std::int64_t begin, std::int64_t end = -1) {
-    if (end < 0) end = static_cast<std::int64_t>(s.size());
-    double largest = 0.0;
-    for (std::int64_t i = begin; i < end; ++i) {
-        largest = std::max(largest, static_cast<double>(std::abs(s[static_cast<std::size_t>(i)])));
-    }
-    return largest;
 }
 
 class DeviceTest : public ::testing::TestWithParam<DeviceModel> {};

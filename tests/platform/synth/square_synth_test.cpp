@@ -1,6 +1,6 @@
 // The speaker's wave: the timer's pitch rule, a phase that never jumps, its level, and how little
 // of it folds back (aliases) at the highest tone the game plays.
-#include "platform/audio/square_synth.h"
+#include "platform/synth/square_synth.h"
 
 #include <gtest/gtest.h>
 

@@ -56,6 +56,9 @@ MeasuredTune MeasureTune(std::span<const float> samples, int sampleRate,
 // The largest |s[i+1] - s[i]| for i in [begin, end).
 double LargestJump(std::span<const float> samples, std::int64_t begin, std::int64_t end);
 
+// The largest |s[i]| for i in [begin, end), or to the last sample when end is left out.
+double LargestLevel(std::span<const float> samples, std::int64_t begin, std::int64_t end = -1);
+
 // A table of the steps against their nominal lengths and frequencies, for the test's output;
 // also gives the worst length error (samples) and the worst relative frequency error.
 std::string DescribeTune(const MeasuredTune& tune, int sampleRate, std::span<const ToneStep> steps,

@@ -1,0 +1,95 @@
+// The sound off and on: F2 and the switch beside "Leggi lo schermo" silence the speaker at once
+// and bring the later tones back, while the game's tones keep their times; the choice is kept
+// for the next visit, and a stored value that is not "off" leaves the sound on.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { GamePage, useSession } from './lib/page_session.mjs';
+
+const session = useSession();
+
+// The title tune's steps as the game plays them: [hz, ms].
+const titleTune = [
+  [440, 150], [392, 150], [440, 600], [392, 175], [349, 175], [329, 200], [294, 200],
+  [277, 250], [294, 600], [0, 175], [440, 150], [394, 150], [440, 600], [330, 200],
+  [349, 200], [277, 250], [294, 600],
+];
+
+const switchLabel = (game) =>
+  game.page.evaluate(() => document.getElementById('sound').textContent);
+
+// The loudest sample of every stream whose callback came between the two moments.
+const loudestBetween = (game, from, to) => game.page.evaluate(([from, to]) => {
+  let most = 0;
+  for (const s of window.misteroAudio.streams) {
+    s.chunks.forEach((chunk, k) => {
+      if (s.times[k] > from && s.times[k] < to) {
+        for (const x of chunk) most = Math.max(most, Math.abs(x));
+      }
+    });
+  }
+  return most;
+}, [from, to]);
+
+const now = (game) => game.page.evaluate(() => performance.now());
+
+test('F2 and the switch silence the title tune at once and bring it back', async () => {
+  const game = await GamePage.open(session.browser, session.server.url);
+  assert.equal(await switchLabel(game), 'Suono: sì');
+  await game.page.evaluate(() => { window.misteroAudio.capture = true; });
+  await game.press('x');
+  await game.page.waitForFunction(() => window.misteroTones().length >= 3);
+
+  await game.press('F2');
+  const mutedAt = await now(game);
+  assert.equal(await switchLabel(game), 'Suono: no');
+  await game.page.waitForTimeout(1200);
+  await game.page.click('#sound');
+  const backAt = await now(game);
+  assert.equal(await switchLabel(game), 'Suono: sì');
+  await game.waitFor('Quanti giocatori [1-6]', 12000);
+  const overAt = await now(game);
+
+  assert.ok(await loudestBetween(game, 0, mutedAt) > 0.1, 'the tune sounded before F2');
+  // Room for the chunks already on their way from the audio thread on a busy machine.
+  const muted = await loudestBetween(game, mutedAt + 250, backAt);
+  assert.ok(muted < 0.01, `a sample of ${muted} after F2`);
+  assert.ok(await loudestBetween(game, backAt + 700, overAt) > 0.1,
+            'the tones after the switch did not sound');
+
+  // The game's timeline knew nothing of it: every step at its time, none dropped.
+  const tones = (await game.tones()).slice(0, titleTune.length + 1);
+  assert.deepEqual(tones.slice(0, -1).map((t) => t.hz), titleTune.map(([hz]) => hz));
+  assert.deepEqual(tones.slice(1).map((t, i) => t.at - tones[i].at),
+                   titleTune.map(([, ms]) => ms));
+  // F2 is no key of the game's, and the switch does not take the keyboard away from it.
+  assert.deepEqual((await game.keys()).filter((k) => k.extended && k.code === 60), []);
+  await game.press('1');
+  await game.waitFor('INSERIMENTO CODICI SEGRETI', 2000);
+  assert.deepEqual(game.errors, []);
+});
+
+test('the choice is kept for the next visit; a stored value not "off" is no choice', async () => {
+  const game = await GamePage.open(session.browser, session.server.url);
+  await game.press('F2');
+  assert.equal(await game.page.evaluate(() => localStorage.getItem('mistero.sound')), 'off');
+
+  const reload = async () => {
+    await game.page.reload();
+    await game.page.waitForFunction(() => typeof window.misteroScreenText === 'function');
+  };
+  await reload();
+  assert.equal(await switchLabel(game), 'Suono: no');
+  // Silent from the start: the tune is played on the timeline, but no stream starts for it.
+  await game.page.evaluate(() => { window.misteroAudio.capture = true; });
+  await game.press('x');
+  await game.page.waitForFunction(() => window.misteroTones().length >= 6);
+  assert.equal(await game.page.evaluate(() => window.misteroAudio.streams.length), 0);
+
+  for (const stored of ['OFF', 'no', '0', '', 'off '.repeat(1000)]) {
+    await game.page.evaluate((v) => localStorage.setItem('mistero.sound', v), stored);
+    await reload();
+    assert.equal(await switchLabel(game), 'Suono: sì', `stored ${JSON.stringify(stored)}`);
+  }
+  assert.deepEqual(game.errors, []);
+});
