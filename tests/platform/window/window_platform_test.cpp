@@ -219,12 +219,13 @@ class WindowFarewellTest : public WindowPlatformTest,
 // key does, and so does closing the window, each with no end status of its own.
 TEST_P(WindowFarewellTest, KeepsTheLastScreenUntilANewKeyOrTheClose) {
     Push(TypedA);
+    // Taken before the thread starts, so that the 100 ms it sleeps lie wholly after it.
+    const auto start = std::chrono::steady_clock::now();
     std::thread later([closing = GetParam().events] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Push({Down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT)});
         Push(closing);
     });
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_NO_THROW(platform.Farewell(ScreenImage{}));
     later.join();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
