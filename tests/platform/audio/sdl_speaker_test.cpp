@@ -229,6 +229,16 @@ TEST(SdlSpeakerTest, DiskDevicePlaysTheTitleTuneOnItsTimeline) {
     const std::vector<float> samples = ReadSamples(path);
     std::remove(path);
     const int rate = device.sampleRate;
+    // SDL's disk driver sleeps a fixed time after each buffer, so it runs behind real time, and
+    // far behind on a loaded machine. A lag past the renderer's CatchUpMs is caught up at once,
+    // as it must be for a stalled device, and then the steps cannot be measured here.
+    const double samplesPerMs =
+        static_cast<double>(samples.size()) / static_cast<double>(closed - opened);
+    const double lagMs = 4825.0 * (1.0 - samplesPerMs * 1000.0 / rate);
+    if (lagMs > ToneRenderer::CatchUpMs * 0.8) {
+        GTEST_SKIP() << "the disk driver fell " << lagMs
+                     << " ms behind real time over the tune: too loaded a machine to time it";
+    }
     const MeasuredTune tune = MeasureTune(samples, rate, TitleTune);
     ASSERT_EQ(tune.problem, "");
     std::int64_t worstLength = 0;
@@ -246,8 +256,6 @@ TEST(SdlSpeakerTest, DiskDevicePlaysTheTitleTuneOnItsTimeline) {
 
     // The file's samples against the steady clock: sample 0 when the device opened, the last one
     // when it closed.
-    const double samplesPerMs =
-        static_cast<double>(samples.size()) / static_cast<double>(closed - opened);
     const double onsetMs = static_cast<double>(opened) +
                            static_cast<double>(tune.steps.front().start) / samplesPerMs -
                            static_cast<double>(start);
