@@ -44,8 +44,9 @@ test('F2 and the switch silence the title tune at once and bring it back', async
   const mutedAt = await now(game);
   assert.equal(await switchLabel(game), 'Suono: no');
   await game.page.waitForTimeout(1200);
-  await game.page.click('#sound');
+  // Read before the switch, so that no tone after it can fall inside the silence looked at.
   const backAt = await now(game);
+  await game.page.click('#sound');
   assert.equal(await switchLabel(game), 'Suono: sì');
   await game.waitFor('Quanti giocatori [1-6]', 12000);
   const overAt = await now(game);
