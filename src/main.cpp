@@ -12,6 +12,7 @@
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
 #include "platform/common/printable.h"
+#include "platform/common/standard_streams.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/window/window_platform.h"
 #include "turns/main_program.h"
@@ -96,7 +97,7 @@ Display ChooseDisplay() {
     if (choice == "terminal") return Display::Terminal;
     if (!choice.empty()) {
         throw mistero::StartupError("MISTERO_DISPLAY must be \"window\" or \"terminal\", not \"" +
-                                    std::string(choice) + "\"");
+                                    mistero::Quoted(choice) + "\"");
     }
     if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) return Display::Terminal;
     if (Set("WAYLAND_DISPLAY") || Set("DISPLAY")) return Display::Window;
@@ -111,7 +112,7 @@ bool SoundAtStart(const CommandLine& line) {
     if (sound == "off") return false;
     if (sound.empty() || sound == "on") return true;
     throw mistero::StartupError("MISTERO_SOUND must be \"on\" or \"off\", not \"" +
-                                std::string(sound) + "\"");
+                                mistero::Quoted(sound) + "\"");
 }
 
 // The game on a platform; a normal end keeps its last screen readable.
@@ -185,5 +186,7 @@ int Exit(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a closed standard stream would otherwise be the next descriptor opened.
+    if (!mistero::SecureStandardStreams()) return 1;
     return Exit(Answer(ReadCommandLine(argc, argv)));
 }

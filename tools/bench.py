@@ -2,6 +2,7 @@
 """Measures what the real game costs, running build/mistero under a pseudo-terminal.
 
 usage: bench.py mistero case_of_the_day frozen_day.so [--runs N] [--samples N] [--no-window]
+                [--start-only]
 
 The same binary in its own window is measured afterwards by tools/bench_window.py, on X servers
 of its own, unless --no-window is given.
@@ -17,9 +18,14 @@ Processor time, wake-ups and peak memory are read as tools/bench_common.py reads
 /proc; the game's peak is read at every tick and while it ends, until it has ended (the
 child's ru_maxrss would start from the benchmark's own peak).
 
-The audio set-ups: no device (SDL_AUDIODRIVER names no driver), SDL's dummy driver, and a
+The audio set-ups: no device (SDL_AUDIODRIVER names no driver), SDL's dummy driver, a
 PulseAudio server of the benchmark's own (tools/sound_server.py) with a null sink, whose
-monitor is recorded to time a tune's first sound.
+monitor is recorded to time a tune's first sound, and none at all (SDL_AUDIODRIVER unset, no
+sound server named; with no sound card either, as in a container, the game loads no SDL).
+
+--start-only measures the start alone, beside the reference's, that last set-up each time: the
+time to the first screen, the shared objects mapped at the title, the peak memory and the
+wake-ups at its prompt.
 """
 import argparse
 import atexit
@@ -57,6 +63,8 @@ PROMPT = "Premi un tasto per continuare."
 # Every row in the order printed, each with the unit of its figures.
 ROWS = [
     "start to title drawn (ms; reference: to its marquee)",
+    "start to title drawn, no sound server (ms; reference: to its marquee)",
+    "shared objects mapped at the title, no sound server",
     "title tune length (ms; nominal 4825)",
     "bytes per marquee step",
     "processor while the marquee runs (% of a core)",
@@ -76,6 +84,8 @@ ROWS = [
     "wake-ups at a key prompt, SDL dummy driver (per second)",
     "processor at a key prompt, PulseAudio (% of a core)",
     "wake-ups at a key prompt, PulseAudio (per second)",
+    "processor at a key prompt, no sound server (% of a core)",
+    "wake-ups at a key prompt, no sound server (per second)",
     "tone onset after 7 s at a prompt, PulseAudio (ms)",
     "bytes for the end-of-turn banner",
     "end-of-turn jingle length (ms; nominal 3880)",
@@ -102,6 +112,7 @@ ROWS = [
     "peak resident memory, no audio device (MiB)",
     "peak resident memory, SDL dummy driver (MiB)",
     "peak resident memory, PulseAudio (MiB)",
+    "peak resident memory, no sound server (MiB)",
 ]
 
 
@@ -113,6 +124,7 @@ class Figures:
         self.reference = {name: [] for name in ROWS}
         self.notes = []
         self.streams = []  # per run: was the game's stream on the sound server during a tune
+        self.sdl_at_title = 0  # starts with no sound server that had SDL2 mapped at the title
 
     def add(self, name, game=None, reference=None):
         assert name in self.game, name
@@ -298,18 +310,33 @@ STATE_ROOT = tempfile.mkdtemp(prefix="mistero-bench-state-")
 atexit.register(shutil.rmtree, STATE_ROOT, True)
 
 
+# What names a sound server to the audio libraries, or where to look for one.
+SERVER_VARIABLES = ("PULSE_SERVER", "PULSE_RUNTIME_PATH", "PULSE_CLIENTCONFIG",
+                    "PULSE_CONFIG_PATH", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR",
+                    "XDG_RUNTIME_DIR")
+
+
 def game_env(audio, server=None):
-    """The game's environment for one audio set-up: 'none', 'dummy' or 'pulse'."""
+    """The game's environment for one audio set-up: 'none', 'dummy', 'pulse' or 'unset'."""
     # A state folder of its own, so that no start finds the copy of a game an earlier one kept.
     env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8", TZ="UTC",
                XDG_STATE_HOME=tempfile.mkdtemp(dir=STATE_ROOT))
     if audio == "pulse":
         env = server.env(env)
         env["SDL_AUDIODRIVER"] = "pulseaudio"
+    elif audio == "unset":
+        # The usual drivers, and no server to find: the home has no PulseAudio socket either.
+        for name in ("SDL_AUDIODRIVER",) + SERVER_VARIABLES:
+            env.pop(name, None)
+        env["HOME"] = tempfile.mkdtemp(dir=STATE_ROOT)
     else:
         # "none" is no driver at all: SDL finds no device and the game plays silently.
         env["SDL_AUDIODRIVER"] = audio
-    env["LD_PRELOAD"] = FROZEN_DAY_LIB
+    # Without a sound server the game's memory is measured as a player has it: the clock of
+    # day's library would map the shared C++ runtime, which the game does not. Its games stay
+    # put, whatever the case dealt.
+    if audio != "unset":
+        env["LD_PRELOAD"] = FROZEN_DAY_LIB
     return env
 
 
@@ -344,7 +371,8 @@ def title_and_codes(s, reference, figures):
     figures.add("bytes for the code check page", s.screen("AB", "codice segreto."))
 
 
-LABELS = {"none": "no audio device", "dummy": "SDL dummy driver", "pulse": "PulseAudio"}
+LABELS = {"none": "no audio device", "dummy": "SDL dummy driver", "pulse": "PulseAudio",
+          "unset": "no sound server"}
 
 
 def at_prompt(games, reference, figures):
@@ -470,7 +498,8 @@ def side_by_side_run(game, reference_binary, case_tool, server, figures):
     ref = Reference(reference_binary)
     ref.to_echo()
     winner = Session([game], game_env("none"))
-    games = [(Session([game], game_env("dummy")), "dummy")]
+    games = [(Session([game], game_env("dummy")), "dummy"),
+             (Session([game], game_env("unset")), "unset")]
     if server.process is not None:
         games.append((Session([game], game_env("pulse", server)), "pulse"))
     players = [s for s, _ in games]
@@ -506,6 +535,39 @@ def side_by_side_run(game, reference_binary, case_tool, server, figures):
         s.send("\x03")  # Ctrl+C ends the game at once
         s.finish()
         figures.add(f"peak resident memory, {LABELS[audio]} (MiB)", s.peak_mib(), reference_peak)
+
+
+def mapped_objects(pid):
+    """The shared objects a process has mapped: their paths in /proc/PID/maps."""
+    with open(f"/proc/{pid}/maps") as f:
+        paths = {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+    return sorted(p for p in paths if ".so" in os.path.basename(p))
+
+
+STARTS = "start to title drawn, no sound server (ms; reference: to its marquee)"
+
+
+def start_run(game, reference_binary, figures):
+    """One start with no sound server beside one of the reference: the time to the first
+    screen, the objects mapped at the title, then the title's prompt for its wake-ups and the
+    peak memory."""
+    ref = Reference(reference_binary)
+    s = Session([game], game_env("unset"))
+    t_title = s.wait_for("PC IBM VERSION 2.0", timeout=10)
+    figures.add(STARTS, (t_title - s.start) * 1000, (ref.shown - ref.s.start) * 1000)
+    objects = mapped_objects(s.pid)
+    figures.add("shared objects mapped at the title, no sound server", len(objects),
+                len(mapped_objects(ref.s.pid)))
+    if any("libSDL2" in p for p in objects):
+        figures.sdl_at_title += 1
+    # The registration page's key prompt, past the title's marquee.
+    s.wait_for("Quanti giocatori")
+    s.screen("1", "INSERIMENTO CODICI")
+    ref.to_echo()
+    at_prompt([(s, "unset")], ref, figures)
+    s.send("\x03")  # Ctrl+C ends the game at once
+    s.finish()
+    figures.add("peak resident memory, no sound server (MiB)", s.peak_mib(), ref.end())
 
 
 def tone_onset(s, server, figures):
@@ -565,6 +627,9 @@ def report(figures):
     if figures.streams:
         print(f"the game's stream was on the sound server during its jingle in "
               f"{figures.streams.count(True)} of {len(figures.streams)} runs")
+    if figures.sdl_at_title:
+        print(f"note: SDL2 was mapped at the title with no sound server in "
+              f"{figures.sdl_at_title} of {len(figures.game[STARTS])} starts")
     for note in figures.notes:
         print(f"note: {note}")
 
@@ -577,6 +642,8 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--samples", type=int, default=8)
     parser.add_argument("--no-window", action="store_true", help="the terminal's figures only")
+    parser.add_argument("--start-only", action="store_true",
+                        help="the start's figures only, with no sound server (implies --no-window)")
     args = parser.parse_args()
     global FROZEN_DAY_LIB
     FROZEN_DAY_LIB = os.path.abspath(args.frozen_day)
@@ -587,10 +654,13 @@ def main():
     try:
         with tempfile.TemporaryDirectory(prefix="mistero-bench-") as directory:
             reference = build_reference(directory)
-            if not server.start():
+            if not args.start_only and not server.start():
                 figures.notes.append(f"no PulseAudio rows: {server.problem}")
             for run in range(args.runs):
                 print(f"run {run + 1} of {args.runs} ...", file=sys.stderr)
+                if args.start_only:
+                    start_run(game, reference, figures)
+                    continue
                 main_run(game, reference, args.samples, figures)
                 side_by_side_run(game, reference, args.case_tool, server, figures)
     finally:
@@ -600,7 +670,7 @@ def main():
         server.stop()
     report(figures)
     print(f"({args.runs} runs of {args.samples} samples, {time.monotonic() - started:.0f} s)")
-    if not args.no_window:
+    if not args.no_window and not args.start_only:
         print()
         bench_window.main_part(game)
     if figures.streams and not all(figures.streams):

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Measures what the real game costs in its own window, on X servers of the benchmark's own.
 
-usage: bench_window.py mistero      (tools/bench.py runs it too, after the terminal's figures)
+usage: bench_window.py mistero [SIZE...]   (tools/bench.py runs it too, after the terminal's
+                                           figures; SIZEs, by label, measure only those)
 
-Two Xvfb servers, each on a display number it picks itself: 800x600, where the game shows its
-picture at 720x400 (MISTERO_SCALE=pixel), and 1440x1080, where it opens at its largest, the 4:3
-picture at 1440x1080. The game runs with no terminal (as a desktop's menu starts it), SDL's
+An Xvfb server for each size, each on a display number it picks itself: 800x600, where the
+game shows its picture at 720x400 (MISTERO_SCALE=pixel); 1600x900, where it shows it at 2x
+with square pixels, 1440x800; 1440x1080 and 2880x2160, where it opens at its largest, the 4:3
+picture filling the screen. The game runs with no terminal (as a desktop's menu starts it), SDL's
 dummy audio driver and no session bus.
 
 An observer of ours holds its own connection to each server, with a Damage object on the root
@@ -33,6 +35,7 @@ own connection so that the moment of sending is known to the microsecond: press 
   after 2.5 s there for the speaker to close its idle device. With the cursor blinking (the
   accusation's question): the same per second.
 - The title's marquee: frames and wake-ups per step of 110 ms, and processor.
+- Pixels sent a blink: the area of each frame's rectangles while the cursor blinks.
 - Peak memory: the game's VmHWM at the end of its run, after all of the above.
 
 Wake-ups, processor time and peak memory are read as for the terminal (tools/bench_common.py):
@@ -63,9 +66,12 @@ HIDDEN_SETTLE = 2.5
 HIDDEN_WINDOW = 10.0
 BLINK_WINDOW = 3.0
 QUIET = 0.4  # a screen is whole once no frame has come for this long
-# (label, Xvfb screen, environment): the smallest picture, and the largest window.
+# (label, Xvfb screen, environment): the smallest picture; square pixels at 2x; the 4:3
+# picture at 2x across, and at a 4K monitor's height, where every pixel it draws costs most.
 SIZES = [("720x400", "800x600", {"MISTERO_SCALE": "pixel"}),
-         ("1440x1080", "1440x1080", {})]
+         ("1440x800 pixel", "1600x900", {"MISTERO_SCALE": "pixel"}),
+         ("1440x1080", "1440x1080", {}),
+         ("2880x2160", "2880x2160", {})]
 
 # Xlib's numbers.
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -76,11 +82,16 @@ ALL_PLANES = 0xFFFFFFFF
 REVERT_TO_PARENT = 2
 
 
+class XRectangle(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort)]
+
+
 class DamageNotify(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong),
                 ("damage", ctypes.c_ulong), ("level", ctypes.c_int), ("more", ctypes.c_int),
-                ("timestamp", ctypes.c_ulong)]
+                ("timestamp", ctypes.c_ulong), ("area", XRectangle), ("geometry", XRectangle)]
 
 
 class MapEvent(ctypes.Structure):
@@ -147,9 +158,12 @@ class Observer:
         self.x11.XSync(self.d, 0)
         self.event = XEvent()
         self.frames = []  # the time of each drawing request carried out
+        self.frame_pixels = []  # ... and the pixels it drew
+        self.drawing = 0  # the pixels of the request being reported
         self.maps = []  # (time, window) of each window mapped
         self.take(time.monotonic())
         self.frames.clear()  # a new Damage object reports the whole screen once
+        self.frame_pixels.clear()
 
     def fileno(self):
         return self.x11.XConnectionNumber(self.d)
@@ -159,8 +173,12 @@ class Observer:
         while self.x11.XPending(self.d):
             self.x11.XNextEvent(self.d, ctypes.byref(self.event))
             if self.event.type == self.damage_event:
+                area = self.event.damage.area
+                self.drawing += area.width * area.height
                 if not self.event.damage.more:
                     self.frames.append(now)
+                    self.frame_pixels.append(self.drawing)
+                    self.drawing = 0
             elif self.event.type == MAP_NOTIFY:
                 self.maps.append((now, self.event.map.window))
 
@@ -360,6 +378,7 @@ class Game:
         self.err.close()
         LOOP.settle(0.1)  # the screen's repaint where the window was
         self.x.frames.clear()
+        self.x.frame_pixels.clear()
 
 
 def typed_keys(game, samples):
@@ -459,9 +478,12 @@ def run(game):
             for g in games:
                 to_accusation(g)
             LOOP.settle(1.0)
-            for (label, _, _), (frames, cpu, wake) in zip(SIZES,
-                                                          LOOP.measure(BLINK_WINDOW, *games)):
+            before = [len(g.x.frame_pixels) for g in games]
+            for (label, _, _), (frames, cpu, wake), g, b in zip(
+                    SIZES, LOOP.measure(BLINK_WINDOW, *games), games, before):
                 figures.add(f"frames a second, cursor blinking, {label}", rate(frames))
+                for pixels in g.x.frame_pixels[b:b + len(frames)]:
+                    figures.add(f"pixels sent a blink, {label}", pixels)
                 figures.add(f"wake-ups a second, cursor blinking, {label}", wake)
                 figures.add(f"processor, cursor blinking, {label} (% of a core)", cpu)
             for (label, _, _), g in zip(SIZES, games):
@@ -525,4 +547,9 @@ def main_part(game):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 2:
+        chosen = [size for size in SIZES if size[0] in sys.argv[2:]]
+        if not chosen:
+            sys.exit(f"no such size; the sizes: {', '.join(label for label, _, _ in SIZES)}")
+        SIZES[:] = chosen
     main_part(os.path.abspath(sys.argv[1]))

@@ -22,6 +22,8 @@ ALLOWED = {
     "turns": GAME_BASE + SUBSYSTEMS,
     "platform/common": ["console"],
     "platform/synth": ["console"],
+    # SDL2's functions, loaded at their first call; the audio device and the window link it.
+    "platform/loader": [],
     "platform/audio": ["platform/synth", "platform/common", "console"],
     "platform/terminal": ["platform/audio", "platform/common", "console"],
     "platform/vga": ["console"],

@@ -1,6 +1,8 @@
 // What the page costs, measured in headless Chromium: the files' sizes, the first frame, the
-// work done at a key prompt, key and tap to painted frame, and every tune's length in the audio graph
-// against the game's timeline. Usage: node tests/web/bench.mjs [--keys N]
+// work done at a key prompt, key and tap to painted frame, every tune's length in the audio graph
+// against the game's timeline, and the sound's breaks and late changes with the page's thread
+// busy, on the worklet and on the ScriptProcessorNode. Usage: node tests/web/bench.mjs [--keys N]
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -187,6 +189,7 @@ try {
   report('tone changes that came after their samples had been rendered', `${late}`);
 
   await touchFigures();
+  await audioFigures();
 } finally {
   await browser.close();
   server.close();
@@ -276,4 +279,162 @@ async function tapFrames(page, cdp, places) {
   const frames = await page.evaluate(() => window.tapFrames);
   return `${ms(percentile(frames, 0.5))} / ${ms(percentile(frames, 0.99))} / ` +
          `${ms(Math.max(...frames))} (${frames.length} taps)`;
+}
+
+// The meter: a processor on the audio thread that reads what the page's sound really plays
+// (after the stream, so a block the stream failed to fill shows as silence) and keeps, for
+// each quantum, whether it was silent, and every half-period of the wave, from one crossing of
+// zero to the next (with a little hysteresis, so that the high-pass's tail is no crossing).
+function meterSource() {
+  return `
+class Meter extends AudioWorkletProcessor {
+  constructor() {
+    super();
+    this.n = 0; this.sign = 0; this.last = null;
+    this.loud = []; this.halves = [];
+    this.port.onmessage = () => this.port.postMessage({loud: this.loud, halves: this.halves});
+  }
+  process(inputs) {
+    const x = inputs[0][0];
+    let loud = false;
+    if (x) {
+      for (let i = 0; i < x.length; ++i) {
+        if (Math.abs(x[i]) > 1e-4) loud = true;
+        const sign = x[i] > 0.02 ? 1 : x[i] < -0.02 ? -1 : 0;
+        if (sign && sign != this.sign) {
+          if (this.sign) this.halves.push([this.n + i, this.n + i - this.last]);
+          this.sign = sign; this.last = this.n + i;
+        }
+      }
+    }
+    if (!loud) this.sign = 0;
+    this.loud.push(loud);
+    this.n += 128;
+    return true;
+  }
+}
+registerProcessor('meter', Meter);`;
+}
+
+// The title tune of a new game (after Ctrl+C, at Enter) with the page's thread busy for busy ms
+// of every period ms, metered on the route the page takes ('script' where the worklet is taken
+// away before the page loads): {breaks, outOfLine, lateHeard, late, changes}.
+async function meterTitleTune(route, busy, period) {
+  // The meter's module is a data: address, which the page's policy would refuse.
+  const context = await browser.newContext({viewport: {width: 720, height: 540}, bypassCSP: true});
+  const page = await context.newPage();
+  await page.addInitScript((hide) => {
+    window.MeterNode = window.AudioWorkletNode;
+    if (hide) delete window.AudioWorkletNode;
+  }, route === 'script');
+  const game = new GamePage(page, [], []);
+  await page.goto(server.url);
+  await page.waitForFunction(() => typeof window.misteroScreenText === 'function');
+  await game.press('x');
+  await game.waitFor('I S T E R O', 10000);
+  await game.press('Control+c');
+  await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
+  await page.waitForTimeout(1500);
+  const taken = await page.evaluate(async ([code, busy, period]) => {
+    const {context, node} = window.misteroAudio.output();
+    await context.audioWorklet.addModule('data:text/javascript,' + encodeURIComponent(code));
+    window.meter = new MeterNode(context, 'meter', {numberOfOutputs: 1});
+    const mute = context.createGain();
+    mute.gain.value = 0;
+    node.connect(window.meter).connect(mute).connect(context.destination);
+    window.tonesBefore = window.misteroTones().length;
+    window.lateBefore = window.misteroAudio.late();
+    if (busy) {
+      setInterval(() => {
+        const t = performance.now();
+        while (performance.now() - t < busy) {}
+      }, period);
+    }
+    return window.misteroAudio.route();
+  }, [meterSource(), busy, period]);
+  assert.equal(taken, route);
+  await game.press('Enter');
+  await game.waitFor('Quanti giocatori [1-6]', 30000);
+  await page.waitForTimeout(1500);
+  const {meter, tones, rate, late} = await page.evaluate(async () => {
+    const meter = await new Promise((resolve) => {
+      window.meter.port.onmessage = (e) => resolve(e.data);
+      window.meter.port.postMessage(0);
+    });
+    return {meter, tones: window.misteroTones().slice(window.tonesBefore),
+            rate: window.misteroAudio.output().context.sampleRate,
+            late: window.misteroAudio.late() - window.lateBefore};
+  });
+  await context.close();
+  return {...judge(meter, tones, rate), late};
+}
+
+// What the meter heard against the game's timeline. A break: silent quanta inside the tune
+// shorter than its shortest rest (175 ms). Out of line: a half-period that is no tone's of the
+// tune (one at each change of pitch is the change itself). Heard late: a change of pitch or an
+// on or off that sounds more than a period away from where the timeline puts it.
+function judge({loud, halves}, tones, rate) {
+  const first = loud.indexOf(true), last = loud.lastIndexOf(true);
+  let breaks = 0;
+  for (let q = first, gap = 0; q <= last; ++q) {
+    if (!loud[q]) {
+      ++gap;
+    } else {
+      if (gap && gap * 128 < 0.1 * rate) ++breaks;
+      gap = 0;
+    }
+  }
+  const pit = (hz) => 1193182 / Math.round(1193182 / hz);
+  // The changes the game made, from the tune's first tone on, each a change of what sounds.
+  const start = tones.findIndex((t) => t.hz > 0);
+  const played = tones.slice(start).filter((t, i, all) => i === 0 || t.hz !== all[i - 1].hz);
+  const pitches = [...new Set(played.filter((t) => t.hz > 0).map((t) => t.hz))];
+  const toneOf = (length) => pitches.find((hz) => Math.abs(length - rate / 2 / pit(hz)) < 1.5);
+  let outOfLine = 0;
+  // The sound's changes: a pitch from its first in-line half-period on; silence as hz 0.
+  const heard = [];
+  let previousEnd = null;
+  for (const [end, length] of halves) {
+    const begin = end - length;
+    if (previousEnd !== null && begin - previousEnd > 0.05 * rate) {
+      heard.push({hz: 0, at: previousEnd});
+    }
+    previousEnd = end;
+    const hz = toneOf(length);
+    if (!hz) {
+      ++outOfLine;
+      continue;
+    }
+    if (heard.at(-1)?.hz !== hz) heard.push({hz, at: begin});
+  }
+  heard.push({hz: 0, at: previousEnd});
+  // Each change's moment from the tune's start, heard against the timeline's.
+  let lateHeard = 0;
+  if (heard.length !== played.length) {
+    // The wave broken into more pieces than the tune has: no change can be placed.
+    lateHeard = `all (${heard.length} heard)`;
+  } else {
+    const tolerance = Math.max(...pitches.map((hz) => rate / pit(hz)));
+    heard.forEach((h, i) => {
+      const error = (h.at - heard[0].at) - (played[i].at - played[0].at) * rate / 1000;
+      if (Math.abs(error) > tolerance) ++lateHeard;
+    });
+  }
+  return {breaks, outOfLine, lateHeard, changes: played.length};
+}
+
+// The sound under load, on both routes, each run three times.
+async function audioFigures() {
+  for (const [busy, period] of [[0, 0], [50, 200], [120, 300]]) {
+    for (const route of ['script', 'worklet']) {
+      const runs = [];
+      for (let i = 0; i < 3; ++i) runs.push(await meterTitleTune(route, busy, period));
+      const list = (key) => runs.map((r) => r[key]).join(', ');
+      report(`title tune (${runs[0].changes} changes) on the ${route === 'script' ?
+              'ScriptProcessorNode' : 'worklet'}, ${busy ? `page busy ${busy} ms every ${period} ms` :
+              'page idle'}, 3 runs: breaks / out-of-line half-periods / changes heard late / ` +
+             'changes posted after their samples',
+             `${list('breaks')} / ${list('outOfLine')} / ${list('lateHeard')} / ${list('late')}`);
+    }
+  }
 }

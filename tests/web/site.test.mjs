@@ -1,6 +1,8 @@
 // The served folder and the single file: the folder holds only the site's files and the page
 // asks for nothing else; the service worker keeps them so that a reload plays offline, and a
 // new build replaces the kept one; the single file plays from disk with everything inside.
+// The worker's tests play the tests' copy of the site, which reads the screen's text; the
+// folder's files and the single file are those that ship.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
@@ -10,12 +12,12 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { GamePage, launch, pageDir, serve, sourceDir } from './lib/page_session.mjs';
+import { GamePage, launch, pageDir, pictureBecomes, serve, shippedDir, singleFile, sourceDir }
+  from './lib/page_session.mjs';
 
 const siteFiles = ['index.html', 'install.js', 'manifest.webmanifest', 'mistero-128.png',
                    'mistero-256.png', 'mistero-32.png', 'mistero-48.png', 'mistero.js',
-                   'mistero.wasm', 'page.css', 'sw.js'];
-const singleFile = path.join(pageDir, '..', 'mistero.html');
+                   'mistero.wasm', 'page.css', 'speaker-worklet.js', 'sw.js'];
 const tools = path.join(sourceDir, 'tools/web');
 
 let browser;
@@ -28,7 +30,7 @@ after(async () => {
 
 // The game in a context of its own (a service worker lives as long as its context), with
 // every request the context makes, the worker's included, from before the first.
-async function openGame(url) {
+async function openGame(url, ready = () => typeof window.misteroScreenText === 'function') {
   const context = await browser.newContext({serviceWorkers: 'allow',
                                              viewport: {width: 720, height: 540}});
   const requests = [];
@@ -37,7 +39,7 @@ async function openGame(url) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(url);
-  await page.waitForFunction(() => typeof window.misteroScreenText === 'function');
+  await page.waitForFunction(ready);
   return {context, game: new GamePage(page, errors, []), requests};
 }
 
@@ -82,22 +84,28 @@ const pngSize = (file) => {
 };
 
 test('the served folder holds the site\'s files and nothing else, all kept by the worker', () => {
-  assert.deepEqual(fs.readdirSync(pageDir).sort(), siteFiles);
-
-  // The worker keeps every file but itself, each with its digest, under the build's hash.
-  const kept = workerFiles(pageDir);
-  assert.deepEqual(kept.map(([name]) => name).sort(), siteFiles.filter((f) => f !== 'sw.js'));
-  for (const [name, integrity] of kept) {
-    const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(pageDir, name)));
-    assert.equal(integrity, `sha256-${digest.digest('base64')}`, name);
+  for (const site of [shippedDir, pageDir]) {
+    assert.deepEqual(fs.readdirSync(site).sort(), siteFiles, site);
+    const kept = workerFiles(site);
+    assert.deepEqual(kept.map(([name]) => name).sort(), siteFiles.filter((f) => f !== 'sw.js'));
+    for (const [name, integrity] of kept) {
+      const digest = crypto.createHash('sha256').update(fs.readFileSync(path.join(site, name)));
+      assert.equal(integrity, `sha256-${digest.digest('base64')}`, name);
+    }
+    assert.match(cacheOf(site) ?? '', /^mistero-[0-9a-f]{16}$/);
   }
-  assert.match(cacheOf(pageDir) ?? '', /^mistero-[0-9a-f]{16}$/);
+  // The tests' copy differs from the site that ships in its program only.
+  for (const name of siteFiles.filter((f) => !/^(mistero\.(js|wasm)|sw\.js)$/.test(f))) {
+    assert.ok(fs.readFileSync(path.join(pageDir, name)).equals(
+        fs.readFileSync(path.join(shippedDir, name))), name);
+  }
 
   // The manifest's icons are in the folder at the sizes it gives.
-  const manifest = JSON.parse(fs.readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+  const manifest = JSON.parse(fs.readFileSync(path.join(shippedDir, 'manifest.webmanifest'),
+                                              'utf8'));
   for (const icon of manifest.icons) {
     assert.equal(icon.type, 'image/png', icon.src);
-    assert.equal(pngSize(path.join(pageDir, icon.src)), icon.sizes, icon.src);
+    assert.equal(pngSize(path.join(shippedDir, icon.src)), icon.sizes, icon.src);
   }
 });
 
@@ -197,9 +205,14 @@ test('a new build on the server replaces the kept one at the next visit', async 
 });
 
 test('the single file plays from disk and asks for nothing', async () => {
-  const {context, game, requests} = await openGame(pathToFileURL(singleFile).href);
+  const {context, game, requests} = await openGame(
+      pathToFileURL(singleFile).href,
+      () => document.getElementById('screen').width > 0 && performance.getEntriesByName(
+          'mistero-ready').length > 0);
   try {
-    await playToCodeCheck(game);
+    // It has no hooks: its keys are seen on its picture, help page 1 as the renderer draws it.
+    await game.press('x', '1', 'a', 'b', 'a', 'b', 'F1');
+    assert.equal(await pictureBecomes(game), null, 'help page 1');
     assert.deepEqual(requests.map((r) => r.url).filter((u) => !u.startsWith('data:')),
                      [pathToFileURL(singleFile).href]);
     assert.match(await game.page.evaluate(() => document.querySelector('link[rel~="icon"]').href),

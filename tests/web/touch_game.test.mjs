@@ -109,8 +109,13 @@ test('a whole game by taps, its code secret, its screens told by the live region
   await game.page.waitForFunction(() => /La soluzione esatta :\nVITTIMA : \S/.test(
       document.getElementById('speech').textContent));
 
-  // The new game is one key away, here pressed as a screen reader does, by a click alone.
-  await game.page.evaluate(() => document.querySelector('#keys button[aria-label="Nuova partita"]').click());
+  // The new game is one key away, here pressed as a screen reader does, by a click alone (made
+  // by the test in the reader's stead, which the tests' build takes from a test).
+  await game.page.evaluate(() => {
+    const click = new MouseEvent('click', {bubbles: true});
+    click.fromTest = true;
+    document.querySelector('#keys button[aria-label="Nuova partita"]').dispatchEvent(click);
+  });
   await game.waitFor('I S T E R O', 10000);
   assert.deepEqual(game.errors, []);
   await game.context.close();

@@ -18,8 +18,9 @@ class Speaker {
     virtual void Hush() = 0;
 };
 
-// The best speaker this machine offers: a real audio device when one opens,
-// otherwise a silent one.
+// The best speaker this machine offers: a real audio device when one opens, otherwise a
+// silent one; none at all (nullptr) where no driver could open, nothing being named by
+// SDL_AUDIODRIVER, no sound server answering and no sound card.
 std::unique_ptr<Speaker> OpenSpeaker();
 
 // True while the thread of a speaker already destroyed still runs: its end does not wait long

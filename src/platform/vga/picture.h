@@ -1,5 +1,6 @@
 // The screen as a window or a canvas shows it: the pixel renderer's image, kept up to date
-// cell by cell, and which of its rows changed since it was last shown.
+// cell by cell in its display's pixel format, and which of its pixels changed since it was
+// last shown.
 #pragma once
 
 #include <cstdint>
@@ -13,28 +14,39 @@ namespace mistero::vga {
 
 class Picture {
   public:
-    // Pixel rows top to bottom (exclusive) of the image that changed.
+    // The rectangle of the image that changed: pixel rows top to bottom and columns left to
+    // right, each end exclusive.
     struct Band {
         int top = 0;
         int bottom = 0;
+        int left = 0;
+        int right = ImageWidth;
         friend bool operator==(const Band&, const Band&) = default;
     };
 
-    Picture() : pixels_(ImageBytes) {}
+    // A picture in the given colours; RGBA bytes unless told.
+    explicit Picture(const Colours& colours = RgbaColours())
+        : colours_(colours), words_(ImagePixelCount) {}
 
-    // Brings the image up to the screen with the cursor in the given blink phase; the band of
-    // rows redrawn, none when nothing changed.
+    // Brings the image up to the screen with the cursor in the given blink phase; the
+    // rectangle of the cells redrawn, none when nothing changed.
     std::optional<Band> Show(const ScreenImage& screen, bool cursorOn);
-    // True once a screen has been drawn; until then the image is black.
+    // True once a screen has been drawn; until then the image is all zeros.
     bool Drawn() const { return drawn_; }
     // The screen the image shows.
     const ScreenImage& Shown() const { return shown_; }
-    const std::uint8_t* Pixels() const { return pixels_.data(); }
+    // The image, ImageWidth pixels to a row, ImageHeight rows.
+    const std::uint32_t* Words() const { return words_.data(); }
+    // The same as bytes (ImageBytes of them): RGBA with the default colours.
+    const std::uint8_t* Pixels() const {
+        return reinterpret_cast<const std::uint8_t*>(words_.data());
+    }
 
   private:
-    ImagePixels Image() { return ImagePixels(pixels_.data(), ImageBytes); }
+    ImageWords Image() { return ImageWords(words_.data(), ImagePixelCount); }
 
-    std::vector<std::uint8_t> pixels_;
+    Colours colours_;
+    std::vector<std::uint32_t> words_;
     ScreenImage shown_;
     bool cursorOn_ = false;
     bool drawn_ = false;

@@ -1,9 +1,10 @@
 // The page's side of the browser platform (an emscripten JavaScript library): the canvas and
 // its layout beside the on-screen keys, the keyboard, touch and input methods, the live region
-// for screen readers, the timers that end the program's waits, Web Audio, and the hooks that
-// the page's tests read.
+// for screen readers, the timers that end the program's waits, the cursor's blink and Web
+// Audio. It keeps no record of the keys; the tests' hooks are in page_test_hooks.js, which only
+// the tests' build of the page links.
 mergeInto(LibraryManager.library, {
-  $MisteroPage__deps: ['$MisteroKept'],
+  $MisteroPage__deps: ['$MisteroKept', '$MisteroWorklet'],
   $MisteroPage: {
     width: 720,
     height: 400,
@@ -18,11 +19,21 @@ mergeInto(LibraryManager.library, {
     pressed: null,   // the key under a finger that is down
     lastPressed: null,  // when a pointer last pressed a key
     toSay: null,     // what the live region is to say at the end of this event
+    composing: false,  // the player is composing text in an input method
     keyPage: 0,      // the keys shown: 0 the answers, 1 the letters, 2 the digits and the rest
     audio: null,     // the AudioContext, made at the first key or tap
-    stream: null,    // the ScriptProcessorNode of the running stream
-    tones: [],       // every tone change the game made, for the tests
-    keys: [],        // the keys the page gave the program, for the tests; never a code's
+    bus: null,       // the node every stream plays into, on to the speakers
+    // Where the tone changes go: null before the context, 'wait' while the worklet loads
+    // (they are kept in pending), 'worklet', 'script' (the ScriptProcessorNode's stream on
+    // this thread, where a browser has no worklet), or 'off' where Web Audio failed: the
+    // game plays on silently, as the native game does without a device.
+    route: null,
+    pending: [],
+    node: null,      // the AudioWorkletNode
+    stream: null,    // the running stream: its ScriptProcessorNode, or true in the worklet
+    late: 0,         // the worklet's count of changes that came after their samples
+    sent: 0,         // the changes sent to the worklet
+    captured: null,  // the worklet's stream that the samples sent back go to
     sound: true,     // the player's choice, kept in the page's storage under soundName
     soundName: 'mistero.sound',
     // What the program does with a key, as its PageKey::Kind numbers them.
@@ -30,6 +41,10 @@ mergeInto(LibraryManager.library, {
     // The kinds of hint, as KeyHint::Kind numbers them; Again is the page's own line after a
     // game, which Enter answers.
     AnyKey: 0, Choice: 1, Line: 2, Secret: 3, Again: 4,
+    // The largest canvas on a side, in device pixels: browsers refuse one much larger (and
+    // show nothing), and beyond it the picture is magnified by whole pixels far enough for the
+    // browser's smooth scaling to keep it sharp.
+    mostCanvas: 4096,
     // The most cells a page of keys takes (a wide key takes two), with one to spare for a
     // hole a wide key may leave: the layout keeps room for them all.
     mostKeys: 34,
@@ -130,15 +145,19 @@ mergeInto(LibraryManager.library, {
       var h = Math.max(1, Math.round(box.h * ratio));
       var at = _WebLayout(w, h) >> 2;
       var l = HEAP32.subarray(at, at + 6);
-      if (l[0] != P.scale[0] || l[1] != P.scale[1]) {
-        P.scale = [l[0], l[1]];
-        P.view.width = P.width * l[0];
-        P.view.height = P.height * l[1];
+      // The canvas holds the picture magnified by whole pixels up to its largest size; the
+      // page's scaling takes it on from there.
+      var sx = Math.min(l[0], Math.floor(P.mostCanvas / P.width));
+      var sy = Math.min(l[1], Math.floor(P.mostCanvas / P.height));
+      if (sx != P.scale[0] || sy != P.scale[1]) {
+        P.scale = [sx, sy];
+        P.view.width = P.width * sx;
+        P.view.height = P.height * sy;
         P.viewContext = P.view.getContext('2d', {alpha: false});
         P.viewContext.imageSmoothingEnabled = false;
         P.viewContext.drawImage(P.source, 0, 0, P.view.width, P.view.height);
       }
-      var s = P.view.style;
+      var s = P.picture.style;
       s.left = box.x + l[2] / ratio + 'px';
       s.top = box.y + l[3] / ratio + 'px';
       s.width = l[4] / ratio + 'px';
@@ -163,14 +182,9 @@ mergeInto(LibraryManager.library, {
                               0, d[0] * sy, P.width * sx, (d[1] - d[0]) * sy);
     },
 
-    // The tests' logs keep the latest entries.
-    log: function(list, entry) {
-      if (list.length >= 4096) list.shift();
-      list.push(entry);
-    },
-
     // A key for the program, from the keyboard, the on-screen keys or an input method: what
-    // the program made of it (a PageKey kind). It wakes a wait for keys at once.
+    // the program made of it, as WebKey tells (its PageKey kind in the low byte). It wakes a
+    // wait for keys at once.
     give: function(key, code, modifiers) {
       var P = MisteroPage;
       var at = _WebKeyText();
@@ -179,20 +193,22 @@ mergeInto(LibraryManager.library, {
       stringToUTF8(code || '', at + 32, 32);
       var r = _WebKey(modifiers);
       var kind = r & 0xff;
-      if (kind == P.Key && P.hint.kind != P.Secret) {
-        P.log(P.keys, {extended: (r >> 16) & 1, code: (r >> 8) & 0xff});
-      }
-      if (kind == P.Break) P.log(P.keys, {brk: true});
       if (kind == P.FullScreen) P.fullScreen();
       // A sleep goes on to its deadline, the keys waiting for it; a break ends any wait.
       if (P.wait && (kind == P.Break || (kind == P.Key && P.wait.forKey))) P.wake();
-      return kind;
+      return r;
+    },
+
+    // Only the player's own input counts: an event a script made is no key of theirs.
+    trusted: function(e) {
+      return e.isTrusted;
     },
 
     key: function(e) {
       var P = MisteroPage;
       // An input method's keys bring their characters in input events.
-      if (e.isComposing || e.keyCode == 229 || e.key == 'Unidentified' || e.key == 'Process') {
+      if (!P.trusted(e) || e.isComposing || e.keyCode == 229 || e.key == 'Unidentified' ||
+          e.key == 'Process') {
         return;
       }
       P.wakeAudio();
@@ -202,9 +218,9 @@ mergeInto(LibraryManager.library, {
         if (!e.repeat) P.setSound(!P.sound);
         return;
       }
-      var kind = P.give(e.key, e.code, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
-                                       (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0));
-      if (kind != P.Browser) e.preventDefault();
+      var r = P.give(e.key, e.code, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
+                                    (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0));
+      if ((r & 0xff) != P.Browser) e.preventDefault();
     },
 
     // Text from an input method, each character once: a composition's at its end, any
@@ -352,6 +368,7 @@ mergeInto(LibraryManager.library, {
     // them, where no game runs, the key that starts a game.
     pointerDown: function(e) {
       var P = MisteroPage;
+      if (!P.trusted(e)) return;
       if (e.pointerType == 'touch' || e.pointerType == 'pen') P.touched();
       var button = e.target.closest && e.target.closest('#keys button');
       if (!button) return;
@@ -368,6 +385,7 @@ mergeInto(LibraryManager.library, {
 
     pointerUp: function(e) {
       var P = MisteroPage;
+      if (!P.trusted(e)) return;
       // The gesture browsers (iOS's among them) accept for starting the sound.
       P.wakeAudio();
       if (P.pressed) {
@@ -387,18 +405,22 @@ mergeInto(LibraryManager.library, {
     // even where the key under the finger changed with it.
     click: function(e) {
       var P = MisteroPage;
-      var button = e.target.closest && e.target.closest('#keys button');
+      var button = P.trusted(e) && e.target.closest && e.target.closest('#keys button');
       if (!button || (P.lastPressed !== null && e.timeStamp - P.lastPressed < 1000)) return;
       P.press(button);
     },
 
     // Browsers allow sound once the page has had a key or a tap: the context is made then,
     // and runs only while a stream plays. A context the system stopped (a screen lock, a
-    // call, a tab in the background) starts again at the next key or tap.
+    // call, a tab in the background) starts again at the next key or tap. Nothing of Web
+    // Audio may stop a key: whatever fails leaves the page silent.
     wakeAudio: function() {
       var P = MisteroPage;
-      if (!P.audio) P.openAudio();
-      if (P.audio && P.stream && P.audio.state != 'running') P.resumeAudio();
+      try {
+        if (!P.route) P.openAudio();
+        if (P.audio && P.stream && P.audio.state != 'running') P.resumeAudio();
+      } catch (e) {
+      }
     },
 
     resumeAudio: function() {
@@ -408,20 +430,181 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    suspendAudio: function() {
+      try {
+        MisteroPage.audio.suspend().catch(function() {});
+      } catch (e) {
+      }
+    },
+
     openAudio: function() {
       var P = MisteroPage, Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
+      P.route = 'off';
       try {
         P.audio = new Context({latencyHint: 'interactive'});
+        P.bus = P.audio.createGain();
+        P.bus.connect(P.audio.destination);
+      } catch (e) {
+        P.audio = null;
+        return;
+      }
+      try {
         // iOS lets a context sound only after it played something within a gesture.
         var source = P.audio.createBufferSource();
         source.buffer = P.audio.createBuffer(1, 1, P.audio.sampleRate);
         source.connect(P.audio.destination);
         source.start(0);
       } catch (e) {
-        if (!P.audio) return;
       }
-      if (!P.stream) P.audio.suspend().catch(function() {});
+      if (P.audio.audioWorklet && window.AudioWorkletNode && window.WebAssembly) {
+        P.route = 'wait';
+        P.loadWorklet();
+      } else if (P.audio.createScriptProcessor) {
+        P.route = 'script';
+      }
+      if (!P.stream) P.suspendAudio();
+    },
+
+    // The worklet's module: the site's file, which its service worker keeps and its policy
+    // allows, or, opened from disk (where a page can load no file, nor a Blob's address, whose
+    // origin is opaque there), a data: address of its code; and the speaker's WebAssembly,
+    // compiled here and handed to the processor.
+    loadWorklet: function() {
+      var P = MisteroPage;
+      try {
+        var url = location.protocol == 'file:' ?
+            'data:text/javascript,' + encodeURIComponent(MisteroWorklet.code) : 'speaker-worklet.js';
+        var bytes = Uint8Array.from(atob(MisteroWorklet.wasm), function(c) {
+          return c.charCodeAt(0);
+        });
+        Promise.all([P.audio.audioWorklet.addModule(url), WebAssembly.compile(bytes)])
+            .then(function(done) { P.startWorklet(done[1]); })
+            .catch(P.noWorklet);
+      } catch (e) {
+        P.noWorklet();
+      }
+    },
+
+    startWorklet: function(module) {
+      var P = MisteroPage;
+      if (P.route != 'wait') return;
+      var node = new AudioWorkletNode(P.audio, 'mistero-speaker', {
+        numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+        processorOptions: {module: module, offset: Date.now() - performance.now()},
+      });
+      node.onprocessorerror = P.noWorklet;
+      node.port.onmessage = P.heard;
+      node.connect(P.bus);
+      P.node = node;
+      P.route = 'worklet';
+      if (window.misteroAudio.capture) node.port.postMessage({capture: true});
+      var pending = P.pending;
+      P.pending = [];
+      for (var c of pending) P.post(c.hz, c.at, c.now);
+    },
+
+    // No worklet (none in this browser, or it failed to load or to run): the stream on this
+    // thread where the browser has one, else silence.
+    noWorklet: function() {
+      var P = MisteroPage;
+      if (P.route != 'wait' && P.route != 'worklet') return;
+      if (P.node) {
+        try {
+          P.node.port.onmessage = null;
+          P.node.disconnect();
+        } catch (e) {
+        }
+        P.node = null;
+      }
+      P.stream = null;
+      P.route = P.audio.createScriptProcessor ? 'script' : 'off';
+      var pending = P.pending;
+      P.pending = [];
+      for (var c of pending) P.post(c.hz, c.at, c.now);
+      if (!P.stream) P.suspendAudio();
+    },
+
+    // The game's tone change hz (0 = off) for the moment at, posted at now: on its way to
+    // the stream at once.
+    post: function(hz, at, now) {
+      var P = MisteroPage;
+      if (!P.route) P.openAudio();
+      if (P.route == 'wait') {
+        // The worklet comes within moments; a game that posts more meanwhile loses its oldest.
+        if (P.pending.length >= 1024) P.pending.shift();
+        P.pending.push({hz: hz, at: at, now: now});
+      } else if (P.route == 'worklet') {
+        P.node.port.postMessage({hz: hz, at: at, now: now, offset: Date.now() - performance.now()});
+        ++P.sent;
+        // The worklet says when a stream starts; the context runs from here already, since
+        // a suspended one may not hear it.
+        if (hz > 0 && !P.stream) {
+          P.stream = true;
+          P.resumeAudio();
+        }
+      } else if (P.route == 'script' && _WebPost(hz, at, now)) {
+        P.startScript();
+      }
+    },
+
+    // Silence at once, every change on its way dropped.
+    hush: function() {
+      var P = MisteroPage;
+      P.pending = [];
+      if (P.route == 'worklet') P.node.port.postMessage({hush: true});
+    },
+
+    // What the worklet tells: a stream started or stopped, and its samples when captured.
+    heard: function(e) {
+      var P = MisteroPage, A = window.misteroAudio, m = e.data;
+      if (m.start) {
+        P.stream = true;
+        if (P.audio.state != 'running') P.resumeAudio();
+        P.captured = {rate: P.audio.sampleRate, start: m.now, chunks: [], times: []};
+        if (A.capture) A.streams.push(P.captured);
+      } else if (m.samples && P.captured) {
+        P.captured.chunks.push(m.samples);
+        P.captured.times.push(m.time);
+      } else if (m.stop || m.idle) {
+        if (m.stop) P.late = m.late;
+        if (m.stop) P.stream = null;
+        // A change still on its way may start the next stream, which a suspended context
+        // might not hear: the context stops once the worklet has taken every change.
+        if (!P.stream && m.taken == P.sent) P.suspendAudio();
+      }
+    },
+
+    // A stream on this thread, for a browser with no worklet: a ScriptProcessorNode whose
+    // callbacks the program's own speaker renders until it stops.
+    startScript: function() {
+      var P = MisteroPage, A = window.misteroAudio, node;
+      try {
+        node = P.audio.createScriptProcessor(512, 0, 1);
+        node.connect(P.bus);
+      } catch (e) {
+        P.route = 'off';
+        return;
+      }
+      var buffer = _WebSoundBuffer() >> 2;
+      var stream = {rate: P.audio.sampleRate, start: performance.now(), chunks: [], times: []};
+      if (A.capture) A.streams.push(stream);
+      node.onaudioprocess = function(e) {
+        var out = e.outputBuffer.getChannelData(0);
+        var more = _WebRender(P.audio.sampleRate, performance.now());
+        out.set(HEAPF32.subarray(buffer, buffer + out.length));
+        if (A.capture) {
+          stream.chunks.push(out.slice());
+          stream.times.push(performance.now());
+        }
+        if (!more) {
+          node.onaudioprocess = null;
+          node.disconnect();
+          if (P.stream === node) P.stream = null;
+          if (!P.stream) P.suspendAudio();
+        }
+      };
+      P.stream = node;
+      P.resumeAudio();
     },
 
     // Back in view: the whole picture at once, and the sound again if a stream runs.
@@ -458,10 +641,69 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  PageOpen__deps: ['$MisteroPage'],
-  PageOpen: function() {
+  // The program stopped by an error (emscripten's abort, or a trap or exception out of the
+  // program): one line of ours says so, alone on the page, instead of a frozen picture.
+  $MisteroAbort__deps: ['$MisteroPage'],
+  $MisteroAbort__postset: 'MisteroAbort.watch();',
+  $MisteroAbort: {
+    shown: false,
+    watch: function() {
+      var A = MisteroAbort;
+      Module['onAbort'] = A.show;
+      var ours = function(error) {
+        return error instanceof WebAssembly.RuntimeError ||
+               /wasm-function|wasm:\/\//.test(error && error.stack || '');
+      };
+      window.addEventListener('error', function(e) {
+        if (ours(e.error)) A.show(e.error);
+      });
+      window.addEventListener('unhandledrejection', function(e) {
+        if (ours(e.reason)) A.show(e.reason);
+      });
+      // A page whose Content-Security-Policy forbids compiling WebAssembly never starts; the
+      // browser says why on its console only.
+      document.addEventListener('securitypolicyviolation', function(e) {
+        if (e.blockedURI == 'wasm-eval') A.policy = true;
+      });
+    },
+    show: function(what) {
+      var A = MisteroAbort, P = MisteroPage;
+      if (A.shown) return;
+      A.shown = true;
+      var text = String(what && what.message || what || '?').replace(/\s+/g, ' ').trim();
+      if (text.length > 300) text = text.slice(0, 299) + '…';
+      var line = document.getElementById('line');
+      if (!line) return;
+      line.textContent = A.policy ?
+          'Il gioco non può partire: la politica di sicurezza della pagina (Content-Security-' +
+              'Policy) non permette WebAssembly (\'wasm-unsafe-eval\').' :
+          'Il gioco si è fermato per un errore: ' + text;
+      P.playing = false;
+      P.lineAlone = true;
+      var screen = document.getElementById('picture'), keys = document.getElementById('keys');
+      if (screen) screen.style.visibility = 'hidden';
+      if (keys) keys.hidden = true;
+      line.style.top = '50%';
+      line.style.left = '0';
+      line.style.width = '100%';
+      try {
+        if (P.speech) P.say(line.textContent);
+        P.hush();
+        if (P.audio) P.audio.close().catch(function() {});
+      } catch (e) {
+      }
+    },
+  },
+
+  PageOpen__deps: ['$MisteroPage', '$MisteroAbort'],
+  PageOpen: function(blinkStart, blinkPhase) {
     var P = MisteroPage;
+    P.picture = document.getElementById('picture');
     P.view = document.getElementById('screen');
+    P.cursor = document.getElementById('cursor');
+    P.blinkStart = blinkStart;
+    // The style sheet's blink, on the program's rhythm: one phase shown, one not.
+    P.cursor.style.animationDuration = 2 * blinkPhase + 'ms';
     P.line = document.getElementById('line');
     P.board = document.getElementById('keys');
     P.ime = document.getElementById('ime');
@@ -474,11 +716,9 @@ mergeInto(LibraryManager.library, {
     P.view.height = P.height;
     P.viewContext = P.view.getContext('2d', {alpha: false});
     P.viewContext.imageSmoothingEnabled = false;
-    // The safe areas, read from an element padded by them.
+    // The safe areas, read from an element the style sheet pads by them.
     P.insets = document.createElement('div');
-    P.insets.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;' +
-        'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
-        'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    P.insets.id = 'insets';
     document.body.appendChild(P.insets);
 
     window.addEventListener('keydown', P.key);
@@ -500,10 +740,18 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('visibilitychange', P.shown);
     window.addEventListener('beforeunload', P.leaving);
     P.ime.addEventListener('input', function(e) {
-      if (e.isComposing || e.inputType == 'insertCompositionText') return;
+      if (!P.trusted(e) || e.isComposing || e.inputType == 'insertCompositionText') return;
       P.typed(e.data !== null && e.data !== undefined ? e.data : P.ime.value);
     });
-    P.ime.addEventListener('compositionend', function(e) { P.typed(e.data); });
+    // Chromium makes the end of a composition an event of its own, not a trusted one: the
+    // end of a composition the player began counts.
+    P.ime.addEventListener('compositionstart', function(e) {
+      P.composing = P.trusted(e);
+    });
+    P.ime.addEventListener('compositionend', function(e) {
+      if (P.composing) P.typed(e.data);
+      P.composing = false;
+    });
     document.getElementById('read').addEventListener('click', function() {
       P.say(UTF8ToString(_WebSpokenScreen()));
     });
@@ -524,20 +772,24 @@ mergeInto(LibraryManager.library, {
     }
     P.layout();
 
-    // What the tests read: the screen model's text, the tones, the keys.
-    window.misteroScreenText = function() {
-      return UTF8ToString(_WebScreenText());
-    };
-    window.misteroTones = function() { return P.tones.slice(); };
-    window.misteroKeys = function() { return P.keys.slice(); };
-    // With capture set, each stream's samples and the moments of its callbacks.
+    // With capture set, each stream's samples and the moments of its callbacks (in the
+    // worklet, of every fourth quantum).
+    var capture = false;
     window.misteroAudio = {
-      capture: false,
+      get capture() { return capture; },
+      set capture(on) {
+        capture = !!on;
+        if (P.node) P.node.port.postMessage({capture: capture});
+      },
       streams: [],
-      late: function() { return _WebLateChanges(); },
+      late: function() { return P.route == 'worklet' ? P.late : _WebLateChanges(); },
       // The context's state, and a stop as the system makes one (a screen lock, a call).
       state: function() { return P.audio ? P.audio.state : 'none'; },
       interrupt: function() { return P.audio ? P.audio.suspend() : Promise.resolve(); },
+      // Where the sound goes: 'worklet', 'script', 'off', or null before the first key.
+      route: function() { return P.route; },
+      // The context and the node every stream plays into, for a meter of the signal.
+      output: function() { return P.audio ? {context: P.audio, node: P.bus} : null; },
     };
     performance.mark('mistero-ready');
   },
@@ -582,7 +834,7 @@ mergeInto(LibraryManager.library, {
     P.line.textContent = UTF8ToString(text);
     P.lineAlone = !!alone;
     P.playing = !P.line.textContent;
-    P.view.style.visibility = alone && P.line.textContent ? 'hidden' : 'visible';
+    P.picture.style.visibility = alone && P.line.textContent ? 'hidden' : 'visible';
     // A game's last screen waits for Enter; a new game's first question tells its own keys.
     P.hint = {kind: P.line.textContent ? P.Again : P.AnyKey, keys: '', help: false};
     if (P.line.textContent) P.say(P.line.textContent);
@@ -674,33 +926,14 @@ mergeInto(LibraryManager.library, {
     MisteroPage.say(UTF8ToString(text));
   },
 
-  PageSound__deps: ['$MisteroPage'],
-  PageSound: function() {
-    var P = MisteroPage, A = window.misteroAudio;
-    if (!P.audio) P.openAudio();
-    if (!P.audio) return;
-    var node = P.audio.createScriptProcessor(512, 0, 1);
-    var buffer = _WebSoundBuffer() >> 2;
-    var stream = {rate: P.audio.sampleRate, start: performance.now(), chunks: [], times: []};
-    if (A.capture) A.streams.push(stream);
-    node.onaudioprocess = function(e) {
-      var out = e.outputBuffer.getChannelData(0);
-      var more = _WebRender(P.audio.sampleRate, performance.now());
-      out.set(HEAPF32.subarray(buffer, buffer + out.length));
-      if (A.capture) {
-        stream.chunks.push(out.slice());
-        stream.times.push(performance.now());
-      }
-      if (!more) {
-        node.onaudioprocess = null;
-        node.disconnect();
-        if (P.stream === node) P.stream = null;
-        if (!P.stream) P.audio.suspend().catch(function() {});
-      }
-    };
-    P.stream = node;
-    node.connect(P.audio.destination);
-    P.resumeAudio();
+  PagePost__deps: ['$MisteroPage'],
+  PagePost: function(hz, at, now) {
+    MisteroPage.post(hz, at, now);
+  },
+
+  PageHush__deps: ['$MisteroPage'],
+  PageHush: function() {
+    MisteroPage.hush();
   },
 
   // The player's choice of a visit before: only a stored "off" turns the sound off.
@@ -712,8 +945,30 @@ mergeInto(LibraryManager.library, {
     return P.sound ? 1 : 0;
   },
 
-  PageTone__deps: ['$MisteroPage'],
-  PageTone: function(hz, at) {
-    MisteroPage.log(MisteroPage.tones, {hz: hz, at: at});
+  // The game's tone changes as its timeline has them, muted or not: the page keeps none (the
+  // sound takes its changes from PagePost); the tests' build logs them.
+  PageTone: function(hz, at) {},
+
+  // The cursor over the picture, drawn by the style sheet's blink: its underline's box in the
+  // image's pixels and its colour as 0xRRGGBB; none when width is 0. Its blink counts from
+  // the program's start whenever it shows, as the VGA's from the display's own refresh.
+  PageCursor__deps: ['$MisteroPage'],
+  PageCursor: function(left, top, width, height, rgb) {
+    var P = MisteroPage, c = P.cursor, s = c.style;
+    if (!width) {
+      c.hidden = true;
+      return;
+    }
+    s.left = left / P.width * 100 + '%';
+    s.top = top / P.height * 100 + '%';
+    s.width = width / P.width * 100 + '%';
+    s.height = height / P.height * 100 + '%';
+    s.backgroundColor = '#' + (0x1000000 + rgb).toString(16).slice(1);
+    if (!c.hidden) return;
+    c.hidden = false;
+    // A cursor shown again starts a new animation, set here to the program's phase.
+    if (c.getAnimations) {
+      for (var a of c.getAnimations()) a.startTime = P.blinkStart;
+    }
   },
 });

@@ -6,8 +6,9 @@
 
 extern "C" {
 
-// Sets up the canvas, the keyboard, the layout and the test hooks.
-void PageOpen();
+// Sets up the canvas, the keyboard and the layout; the cursor's blink counts from blinkStart on
+// the steady clock, blinkPhase ms shown, as many not.
+void PageOpen(double blinkStart, double blinkPhase);
 // The steady clock (performance.now), in milliseconds with a fraction.
 double PageNow();
 // The browser's time of day in hundredths of a second since midnight.
@@ -33,10 +34,17 @@ void PageDropKept(int why);
 double PageDateTime();
 // Says the text (UTF-8) in the live region, politely.
 void PageSpeak(const char* text);
-// Starts an audio stream: its callbacks come to WebRender until it returns 0.
-void PageSound();
-// Records a tone change for the page's test hook.
+// The tone change hz (0 = off) for the moment at, posted at now (the steady clock): on its way
+// to the page's audio at once. Where a browser has no AudioWorklet it comes back to WebPost,
+// and a stream's callbacks to WebRender. Nothing of it fails: a page without sound drops it.
+void PagePost(int hz, double at, double now);
+// Every tone change on its way dropped, silence at once.
+void PageHush();
+// A tone change as the game's timeline has it, muted or not (the tests' build logs them).
 void PageTone(int hz, double at);
+// The cursor over the picture, which the page blinks: its underline's box in the image's pixels
+// and its colour (0xRRGGBB); none when width is 0.
+void PageCursor(int left, int top, int width, int height, int rgb);
 // 1 when the page plays its sound, 0 when the player turned it off (kept from a visit before).
 int PageSoundOn();
 }

@@ -27,7 +27,8 @@ bool PageSpeaker::Post(int hz, Millis at, Millis now) {
 
 bool PageSpeaker::Render(std::span<float> out, int sampleRate, double nowMs) {
     if (!renderer_) {
-        renderer_.emplace(queue_, sampleRate, LeadBuffers * CallbackFrames, carried_);
+        const int lead = leadMs_ > 0 ? leadMs_ * sampleRate / 1000 : LeadBuffers * CallbackFrames;
+        renderer_.emplace(queue_, sampleRate, lead, carried_);
         sampleRate_ = sampleRate;
         const double startMs = nowMs - static_cast<double>(requestedAt_);
         anchorMs_ = startMs > ToneRenderer::CatchUpMs ? nowMs : static_cast<double>(requestedAt_);

@@ -12,8 +12,10 @@
 
 namespace mistero {
 
-// The page's audio callback runs on the same thread as the game, between its waits, so the
-// queue is only a hand-over here; what matters is that every change lands on its sample.
+// The speaker runs where the page's audio is made: in the page's AudioWorklet, where the game's
+// changes come through the worklet's port, or, where a browser has no worklet, in the page's
+// ScriptProcessorNode callback on the game's own thread. Either way the queue is only a
+// hand-over here; what matters is that every change lands on its sample.
 //
 // A stream's samples are mapped to the steady clock from the moment the stream was asked
 // for, and each later callback's time is that moment plus the samples rendered before it:
@@ -34,6 +36,16 @@ class PageSpeaker {
     // wait that wakes the game a few ms late.
     static constexpr int LeadBuffers = 2;
     static constexpr int IdleStopMs = 1000;
+    // In the worklet the samples need no room for a late callback, but the changes come from
+    // the page's thread, which a long task of the page (a layout, a garbage collection, another
+    // script) can hold up: the lead lets a change posted that much after its moment still land
+    // on its sample.
+    static constexpr int WorkletLeadMs = 150;
+
+    // The speaker of the ScriptProcessorNode's stream, LeadBuffers callbacks behind.
+    PageSpeaker() = default;
+    // The speaker whose samples run leadMs behind the timeline (with ToneRenderer::MarginMs).
+    explicit PageSpeaker(int leadMs) : leadMs_(leadMs) {}
 
     // Game side: the tone hz (0 = off) from the moment at on; now is the steady clock. True
     // when the page must start a stream for it (none runs); its first callback comes to Render.
@@ -51,6 +63,7 @@ class PageSpeaker {
     int LateChanges() const { return late_; }
 
   private:
+    int leadMs_ = 0;  // 0: LeadBuffers callbacks
     ToneQueue queue_;
     std::optional<ToneRenderer> renderer_;
     ToneRenderer::Continuation carried_{};

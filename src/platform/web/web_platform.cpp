@@ -1,6 +1,7 @@
 // The browser platform: waits suspended through asyncify until a page timer or a key wakes
 // them, the screen drawn by the pixel renderer into the canvas at the next frame, the cursor
-// blinking on the VGA's own rhythm, tones rendered by the shared synth into Web Audio.
+// over it blinking on the VGA's own rhythm by the page's style sheet, tones rendered by the
+// shared synth into Web Audio.
 #include "platform/web/web_platform.h"
 
 #include <emscripten/emscripten.h>
@@ -18,6 +19,7 @@
 #include "platform/vga/cursor_blink.h"
 #include "platform/vga/picture.h"
 #include "platform/vga/scale_layout.h"
+#include "platform/vga/vga_palette.h"
 #include "platform/web/page_calls.h"
 #include "platform/web/page_keys.h"
 #include "platform/web/page_speaker.h"
@@ -30,7 +32,8 @@ struct WebPlatform::Impl {
     static constexpr std::size_t KeyTextBytes = 32;
 
     Impl() : start(Clock()) {
-        PageOpen();
+        PageOpen(static_cast<double>(start),
+                 vga::CursorBlinkFrames * 1000.0 / static_cast<double>(vga::RefreshHz));
         muted = PageSoundOn() == 0;
     }
 
@@ -42,10 +45,36 @@ struct WebPlatform::Impl {
         throw ProgramExit{BreakStatus, false};
     }
 
-    // Brings the canvas up to the screen, the cursor in its phase of the moment.
-    void Draw(Millis now) {
-        const bool cursorOn = vga::CursorBlinkAt(now - start).on;
-        if (const auto band = picture.Show(screen, cursorOn)) {
+    // The cursor's underline over the picture: its box in the image's pixels and its colour,
+    // all zero when it is hidden.
+    struct Cursor {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        std::uint32_t rgb = 0;
+        friend bool operator==(const Cursor&, const Cursor&) = default;
+    };
+
+    static Cursor CursorOf(const ScreenImage& shown) {
+        if (!shown.cursorVisible) return {};
+        const Cell cell = shown.At(shown.cursorColumn, shown.cursorRow);
+        return {(shown.cursorColumn - 1) * vga::CellWidth,
+                (shown.cursorRow - 1) * vga::CellHeight + vga::CursorFirstLine, vga::CellWidth,
+                vga::CursorLastLine - vga::CursorFirstLine + 1,
+                vga::Palette[Foreground(cell.attr)]};
+    }
+
+    // Brings the canvas up to the screen, and the cursor over it, which the page blinks: the
+    // program wakes for none of it.
+    void Draw() {
+        const Cursor shown = CursorOf(screen);
+        if (shown != cursor) {
+            cursor = shown;
+            PageCursor(shown.left, shown.top, shown.width, shown.height,
+                       static_cast<int>(shown.rgb));
+        }
+        if (const auto band = picture.Show(screen, false)) {
             PagePaint(picture.Pixels(), band->top, band->bottom);
         }
     }
@@ -59,8 +88,8 @@ struct WebPlatform::Impl {
         if (!news.empty()) PageSpeak(news.c_str());
     }
 
-    // Until the deadline, or a key when forKey; a break ends the wait when breakEnds. The
-    // cursor blinks meanwhile, and nothing else wakes the program.
+    // Until the deadline, or a key when forKey; a break ends the wait when breakEnds. Nothing
+    // else wakes the program: the page blinks the cursor meanwhile.
     void Wait(std::optional<Millis> deadline, bool forKey, bool breakEnds) {
         for (;;) {
             if (breakEnds) TakeBreak();
@@ -68,10 +97,8 @@ struct WebPlatform::Impl {
             const Millis now = Clock();
             if (deadline && now >= *deadline) return;
             if (forKey || (deadline && *deadline - now >= SettledPause)) Settle();
-            Draw(now);
-            const std::optional<Millis> wake =
-                vga::WakeToBlink(deadline, screen.cursorVisible, start, now);
-            PageWait(wake ? static_cast<double>(*wake) : -1.0, forKey ? 1 : 0);
+            Draw();
+            PageWait(deadline ? static_cast<double>(*deadline) : -1.0, forKey ? 1 : 0);
         }
     }
 
@@ -87,26 +114,33 @@ struct WebPlatform::Impl {
     // speaker's: the tones after the sound comes back start with the next change.
     void Tone(int hz, Millis at) {
         PageTone(hz, static_cast<double>(at));
-        if (!muted && speaker.Post(hz, at, Clock())) PageSound();
+        if (!muted) PagePost(hz, static_cast<double>(at), static_cast<double>(Clock()));
+    }
+
+    // The page's audio, wherever it plays: in its worklet, or in the speaker here.
+    void Hush() {
+        speaker.Hush();
+        PageHush();
     }
 
     void SetSound(bool on) {
         muted = !on;
-        if (muted) speaker.Hush();
+        if (muted) Hush();
     }
 
     // A pause at least this long lets the screen be read.
     static constexpr Millis SettledPause = 300;
 
     const Millis start;  // the cursor's blink counts from here
+    Cursor cursor;       // the cursor the page shows
     ScreenSpeech speech;
     bool changed = false;  // the screen changed since the live region last told it
     ScreenImage screen;
     vga::Picture picture;
     KeyBuffer keys;
     bool breakTyped = false;
-    bool muted = false;  // the player turned the sound off
-    PageSpeaker speaker;
+    bool muted = false;   // the player turned the sound off
+    PageSpeaker speaker;  // where the page has no AudioWorklet
     std::array<float, PageSpeaker::CallbackFrames> sound{};
     std::array<std::array<char, KeyTextBytes>, 2> keyText{};
     std::string screenText;
@@ -130,7 +164,7 @@ WebPlatform::WebPlatform() : impl_(std::make_unique<Impl>()) {
 }
 
 WebPlatform::~WebPlatform() {
-    impl_->speaker.Hush();
+    impl_->Hush();
     live = nullptr;
 }
 
@@ -153,14 +187,14 @@ void WebPlatform::WaitToStart(bool enterOnly) {
 }
 
 void WebPlatform::Hush() {
-    impl_->speaker.Hush();
+    impl_->Hush();
 }
 
 void WebPlatform::Present(const ScreenImage& screen) {
     impl_->TakeBreak();
     if (screen.cells != impl_->screen.cells) impl_->changed = true;
     impl_->screen = screen;
-    impl_->Draw(Now());
+    impl_->Draw();
 }
 
 bool WebPlatform::KeyWaiting() {
@@ -257,6 +291,17 @@ EMSCRIPTEN_KEEPALIVE int WebKey(int modifiers) {
 // waits keep their lengths.
 EMSCRIPTEN_KEEPALIVE void WebSound(int on) {
     if (mistero::live != nullptr) mistero::live->SetSound(on != 0);
+}
+
+// A tone change for the speaker here, where the page has no AudioWorklet: 1 when the page is to
+// start a stream for it.
+EMSCRIPTEN_KEEPALIVE int WebPost(int hz, double at, double now) {
+    using mistero::live;
+    if (live == nullptr) return 0;
+    return live->speaker.Post(hz, static_cast<mistero::Millis>(at),
+                              static_cast<mistero::Millis>(now))
+               ? 1
+               : 0;
 }
 
 // The next samples of the audio stream, into WebSoundBuffer; 0 once the stream is

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/common/platform_errors.h"
+#include "platform/common/system_clock.h"
 
 namespace mistero {
 
@@ -24,7 +25,10 @@ SignalEvents::SignalEvents(std::initializer_list<int> signals) : pipe_(signals) 
         }
         masked_ = true;
         stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (stop_ < 0) throw StartupError("cannot open an event counter for the signals");
+        taken_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (stop_ < 0 || taken_ < 0) {
+            throw StartupError("cannot open an event counter for the signals");
+        }
         type_ = SDL_RegisterEvents(1);
         if (type_ == static_cast<std::uint32_t>(-1)) {
             throw StartupError("cannot register an event for the signals");
@@ -48,9 +52,20 @@ SignalEvents::~SignalEvents() {
     Unblock();
 }
 
+int SignalEvents::TakeEnding() {
+    if (ending_.load(std::memory_order_relaxed) == 0) return 0;
+    const int ending = ending_.exchange(0, std::memory_order_acq_rel);
+    const std::uint64_t one = 1;
+    const ssize_t written = write(taken_, &one, sizeof one);
+    (void)written;  // a counter that cannot take one more is nonzero already
+    return ending;
+}
+
 void SignalEvents::Unblock() {
-    if (stop_ >= 0) close(stop_);
-    stop_ = -1;
+    for (int* fd : {&stop_, &taken_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
     // A signal that came meanwhile goes to the pipe, which is still there, and is dropped:
     // the game has ended already.
     if (masked_) pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
@@ -59,7 +74,11 @@ void SignalEvents::Unblock() {
 
 void SignalEvents::Watch() {
     pthread_sigmask(SIG_UNBLOCK, &blocked_, nullptr);
+    // The first signal counts; the event only wakes a wait (a full queue drops it, and the
+    // next event handled sees the mark all the same).
     auto post = [this](int code) {
+        int none = 0;
+        ending_.compare_exchange_strong(none, code, std::memory_order_acq_rel);
         SDL_Event event{};
         event.type = type_;
         event.user.code = code;
@@ -69,12 +88,31 @@ void SignalEvents::Watch() {
         pollfd fds[2] = {{pipe_.Fd(), POLLIN, 0}, {stop_, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;  // a signal; its byte is on the pipe
-            post(0);  // retrying would spin: the game is told it can no longer be stopped
+            post(WatchLost);  // retrying would spin: the game is told it can no longer be stopped
             return;
         }
         if (fds[1].revents != 0) return;
         if (fds[0].revents != 0) {
             for (int s : pipe_.Take()) post(s);
+            const int ending = ending_.load(std::memory_order_acquire);
+            if (ending > 0 && !AwaitTaking()) _exit(128 + ending);
+        }
+    }
+}
+
+// Whether the game took the signal within the bound (or is stopping the thread).
+bool SignalEvents::AwaitTaking() {
+    const Millis deadline = SteadyNowMs() + TakeBound;
+    for (;;) {
+        if (ending_.load(std::memory_order_acquire) == 0) return true;
+        const Millis left = deadline - SteadyNowMs();
+        if (left <= 0) return false;
+        pollfd fds[2] = {{taken_, POLLIN, 0}, {stop_, POLLIN, 0}};
+        if (poll(fds, 2, static_cast<int>(left)) > 0) {
+            if (fds[1].revents != 0) return true;
+            std::uint64_t count = 0;
+            const ssize_t got = read(taken_, &count, sizeof count);
+            (void)got;  // the counter is back at zero either way; the mark tells
         }
     }
 }

@@ -6,20 +6,26 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
 #include "platform/common/key_buffer.h"
+#include "platform/common/printable.h"
 #include "platform/common/system_clock.h"
 #include "platform/vga/cursor_blink.h"
 #include "platform/vga/picture.h"
+#include "platform/window/display_answer.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/signal_events.h"
 #include "platform/window/window_view.h"
@@ -33,6 +39,82 @@ std::string_view Environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
+// SDL's video drivers that show a window to a person. The others (dummy, offscreen, evdev,
+// and whatever a later SDL adds) would leave the player waiting for a window that never
+// comes, while the title's tune plays.
+constexpr std::string_view VisibleDrivers[] = {"x11", "wayland", "KMSDRM",  "KMSDRM_LEGACY",
+                                               "RPI", "vivante", "directfb"};
+
+bool Visible(std::string_view driver) {
+    return std::find(std::begin(VisibleDrivers), std::end(VisibleDrivers), driver) !=
+           std::end(VisibleDrivers);
+}
+
+// Whether two drivers' names are the same, as SDL compares them (in any case).
+bool SameDriver(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The display whose server takes the connection and then says nothing, for the driver;
+// empty when it answers or cannot be asked. SDL would wait for that server for ever.
+std::string SilentDisplay(std::string_view driver) {
+    if (SameDriver(driver, "x11")) {
+        const std::string_view x = Environment("DISPLAY");
+        if (AskXServer(x) == DisplayAnswer::Silent) return std::string(x);
+    } else if (SameDriver(driver, "wayland") && Environment("WAYLAND_SOCKET").empty()) {
+        const std::string_view wayland = Environment("WAYLAND_DISPLAY");
+        if (AskWaylandCompositor(wayland, Environment("XDG_RUNTIME_DIR")) ==
+            DisplayAnswer::Silent) {
+            return std::string(wayland.empty() ? "wayland-0" : wayland);
+        }
+    }
+    return "";
+}
+
+[[noreturn]] void SilentServer(const std::string& display) {
+    throw StartupError("cannot open a window: the display \"" + Quoted(display) +
+                       "\" does not answer (waited " + std::to_string(DisplayAnswerBound / 1000) +
+                       " s)");
+}
+
+// The drivers of the displays that the environment names, or else the console's own screen:
+// SDL would go on to the others, Wayland's among them, whose library complains on stderr
+// when it finds no server, and at last to its offscreen driver. A display whose server is
+// silent is left out; when it was the only one, the start fails. SDL_VIDEODRIVER, when set,
+// chooses instead, and none of its drivers may be silent.
+void ChooseDrivers() {
+    const std::string_view chosen = Environment("SDL_VIDEODRIVER");
+    if (!chosen.empty()) {
+        for (std::size_t at = 0; at <= chosen.size();) {
+            const std::size_t comma = std::min(chosen.find(',', at), chosen.size());
+            const std::string silent = SilentDisplay(chosen.substr(at, comma - at));
+            if (!silent.empty()) SilentServer(silent);
+            at = comma + 1;
+        }
+        return;
+    }
+    std::vector<std::string_view> candidates;
+    if (!Environment("DISPLAY").empty()) candidates.emplace_back("x11");
+    if (!Environment("WAYLAND_DISPLAY").empty()) candidates.emplace_back("wayland");
+    if (candidates.empty()) candidates.emplace_back("KMSDRM");
+    std::string drivers;
+    std::string silent;
+    for (const std::string_view driver : candidates) {
+        std::string display = SilentDisplay(driver);
+        if (display.empty()) {
+            drivers += std::string(driver) + ",";
+        } else if (silent.empty()) {
+            silent = std::move(display);
+        }
+    }
+    if (drivers.empty()) SilentServer(silent);
+    drivers.pop_back();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // SDL's video, up for as long as this lives.
 struct SdlVideo {
     explicit SdlVideo(bool visibleOnly) {
@@ -43,31 +125,22 @@ struct SdlVideo {
         // other under a compositor.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        // Only the drivers of the displays that the environment names, or else the console's
-        // own screen: SDL would go on to the others, Wayland's among them, whose library
-        // complains on stderr when it finds no server, and at last to its offscreen driver.
-        const std::string_view x = Environment("DISPLAY");
-        const std::string_view wayland = Environment("WAYLAND_DISPLAY");
-        if (Environment("SDL_VIDEODRIVER").empty()) {
-            std::string drivers = x.empty() ? "" : "x11,";
-            if (!wayland.empty()) drivers += "wayland,";
-            if (drivers.empty()) drivers = "KMSDRM,";
-            drivers.pop_back();
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-        }
+        ChooseDrivers();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            const std::string_view x = Environment("DISPLAY");
+            const std::string_view wayland = Environment("WAYLAND_DISPLAY");
             const std::string display(wayland.empty() ? x : wayland);
             throw StartupError(
                 (display.empty()
                      ? "cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set"
-                     : "cannot open a window on the display \"" + display + "\"") +
-                " (" + SDL_GetError() + ")");
+                     : "cannot open a window on the display \"" + Quoted(display) + "\"") +
+                " (" + Quoted(SDL_GetError()) + ")");
         }
         const std::string driver = SDL_GetCurrentVideoDriver();
-        if (visibleOnly && (driver == "dummy" || driver == "offscreen")) {
+        if (visibleOnly && !Visible(driver)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            throw StartupError("cannot open a window: SDL finds no display, only its " + driver +
-                               " video driver");
+            throw StartupError("cannot open a window: SDL finds no display, only its \"" +
+                               Quoted(driver) + "\" video driver");
         }
     }
     ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
@@ -83,8 +156,8 @@ WindowOptions WindowOptionsFromEnvironment() {
     if (value == "pixel") {
         options.scale = vga::ScaleMode::Pixel;
     } else if (!value.empty() && value != "4:3") {
-        throw StartupError("MISTERO_SCALE must be \"pixel\" or \"4:3\", not \"" +
-                           std::string(value) + "\"");
+        throw StartupError("MISTERO_SCALE must be \"pixel\" or \"4:3\", not \"" + Quoted(value) +
+                           "\"");
     }
     return options;
 }
@@ -104,6 +177,7 @@ struct WindowPlatform::Impl {
     Impl& operator=(const Impl&) = delete;
 
     void TakeEvents();
+    void EndOnSignal();
     void Handle(const SDL_Event& event);
     void OnKeyDown(const SDL_KeyboardEvent& key);
     void OnText(const char* text);
@@ -121,20 +195,30 @@ struct WindowPlatform::Impl {
     WindowView view;
     Millis start = SteadyNowMs();  // the cursor's blink counts from here
     KeyBuffer keys;
-    std::vector<KeyPress> typed;  // scratch for the keys of one text input
-    vga::Picture picture;         // what the window shows
-    bool dropText = false;        // the text input of the latest key press is no key
-    bool farewell = false;        // the last screen is kept until a key or the window's close
-    bool farewellOver = false;    // ... which came
-    bool muted;                   // the speaker is left out: the mute key or the start's choice
+    std::vector<KeyPress> typed;           // scratch for the keys of one text input
+    vga::Picture picture{view.Colours()};  // what the window shows
+    bool dropText = false;                 // the text input of the latest key press is no key
+    bool farewell = false;      // the last screen is kept until a key or the window's close
+    bool farewellOver = false;  // ... which came
+    bool muted;                 // the speaker is left out: the mute key or the start's choice
 };
 
 void WindowPlatform::Impl::TakeEvents() {
+    EndOnSignal();
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) Handle(event);
 }
 
+// A signal to stop ends the game ahead of the events queued before it.
+void WindowPlatform::Impl::EndOnSignal() {
+    const int ending = signals.TakeEnding();
+    if (ending == 0) return;
+    if (ending == SignalEvents::WatchLost) throw TerminalLost("cannot watch for signals");
+    throw ProgramExit{128 + ending, false};  // SIGINT's is BreakStatus
+}
+
 void WindowPlatform::Impl::Handle(const SDL_Event& event) {
+    EndOnSignal();
     switch (event.type) {
         case SDL_QUIT:
             Closed();
@@ -157,7 +241,7 @@ void WindowPlatform::Impl::Handle(const SDL_Event& event) {
             view.Redraw();
             break;
         case SDL_RENDER_DEVICE_RESET:
-            view.Reset(picture.Pixels());
+            view.Reset();
             break;
         case SDL_KEYDOWN:
             OnKeyDown(event.key);
@@ -166,11 +250,7 @@ void WindowPlatform::Impl::Handle(const SDL_Event& event) {
             OnText(event.text.text);
             break;
         default:
-            if (event.type == signals.EventType()) {
-                if (event.user.code == 0) throw TerminalLost("cannot watch for signals");
-                throw ProgramExit{128 + event.user.code, false};  // SIGINT's is BreakStatus
-            }
-            break;
+            break;  // the signals' event among them: it only woke the wait
     }
 }
 
@@ -222,7 +302,7 @@ void WindowPlatform::Impl::OnText(const char* text) {
 // Brings the window up to the screen, the cursor in its phase of now; only what changed.
 void WindowPlatform::Impl::Draw(const ScreenImage& screen) {
     const bool on = vga::CursorBlinkAt(SteadyNowMs() - start).on;
-    if (const auto band = picture.Show(screen, on)) view.Show(picture.Pixels(), *band);
+    if (const auto band = picture.Show(screen, on)) view.Show(picture, *band);
 }
 
 // Handles events until done() or the deadline, blocked in SDL's queue in between: until the

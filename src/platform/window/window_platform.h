@@ -14,8 +14,9 @@ namespace mistero {
 
 struct WindowOptions {
     vga::ScaleMode scale = vga::ScaleMode::Aspect43;
-    // Refuse SDL's video drivers that show nothing (dummy, offscreen): a player would wait
-    // for a window that never appears. Tests turn it off to run on the dummy driver.
+    // Refuse every SDL video driver but those that show a window to a person (not dummy,
+    // offscreen nor evdev): a player would wait for a window that never appears. Tests turn
+    // it off to run on the dummy driver.
     bool visibleOnly = true;
     // False to start silent; the mute key (MuteKey) turns the sound on and off either way.
     bool sound = true;
@@ -32,7 +33,8 @@ WindowOptions WindowOptionsFromEnvironment();
 class WindowPlatform : public NativePlatform {
   public:
     // Opens the window; throws StartupError, with nothing left open, when it cannot (no
-    // display, or only an invisible one when options.visibleOnly).
+    // display, a display server that does not answer within DisplayAnswerBound, or only an
+    // invisible driver when options.visibleOnly).
     explicit WindowPlatform(const WindowOptions& options = {});
     // Closes the window and gives the signals back as they were.
     ~WindowPlatform() override;

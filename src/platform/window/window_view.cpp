@@ -1,11 +1,14 @@
-// The window's textures and the two scaling steps of every frame.
+// The window's drawing: the picture scaled into the window's surface, or into a texture that
+// the renderer copies, only where it changed.
 #include "platform/window/window_view.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/common/platform_errors.h"
+#include "platform/vga/vga_palette.h"
 #include "platform/window/display_probe.h"
 
 namespace mistero {
@@ -14,6 +17,8 @@ namespace {
 [[noreturn]] void Fail(const char* what) {
     throw StartupError(std::string(what) + " (" + SDL_GetError() + ")");
 }
+
+constexpr vga::Picture::Band WholePicture{0, vga::ImageHeight, 0, vga::ImageWidth};
 
 // The desktop's usable area (its panels left out), or else its whole; a picture's size at
 // the corner when SDL can tell neither.
@@ -26,17 +31,47 @@ vga::Rect UsableArea(vga::ScaleMode mode) {
     return {area.x, area.y, area.w, area.h};
 }
 
-// The renderer SDL finds best; on a display where OpenGL would draw in software, SDL's own
-// software renderer, which does the same work with a third of the processor and a quarter of
-// the memory (measured under Xvfb while the title's marquee runs at 1440x1080), unless the
-// user has chosen one (SDL_RENDER_DRIVER).
+// The renderer of the user's choice (SDL_RENDER_DRIVER), or else the best SDL finds; none on
+// a display where OpenGL would draw in software: the window's own surface does the same work
+// with no copy in between.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && XServerDrawsInSoftware(window)) {
         // The window's pixels straight to the display, not through OpenGL after all.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        return nullptr;
     }
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    return SDL_CreateRenderer(window, -1, 0);
+}
+
+// The palette, and black, in a pixel format.
+struct FormatColours {
+    vga::Colours colours{};
+    std::uint32_t black = 0;
+};
+
+FormatColours ColoursIn(Uint32 format) {
+    SDL_PixelFormat* pixels = SDL_AllocFormat(format);
+    if (pixels == nullptr) Fail("cannot draw in the window's pixel format");
+    FormatColours in;
+    for (std::size_t i = 0; i < in.colours.size(); ++i) {
+        const std::uint32_t rgb = vga::Palette[i];
+        in.colours[i] = SDL_MapRGB(pixels, static_cast<Uint8>(rgb >> 16),
+                                   static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+    }
+    in.black = SDL_MapRGB(pixels, 0, 0, 0);
+    SDL_FreeFormat(pixels);
+    return in;
+}
+
+// The layout of the picture alone in a drawable of its drawn size.
+vga::ScaleLayout DrawnLayout(vga::Size drawn) {
+    return {std::max(drawn.w / vga::ImageWidth, 1),
+            std::max(drawn.h / vga::ImageHeight, 1),
+            {0, 0, drawn.w, drawn.h}};
+}
+
+SDL_Rect ToSdl(const vga::Rect& r) {
+    return {r.x, r.y, r.w, r.h};
 }
 
 }  // namespace
@@ -52,8 +87,23 @@ WindowView::WindowView(vga::ScaleMode mode) : mode_(mode), usable_(UsableArea(mo
     if (!window_) Fail("cannot open the game's window");
     // The renderer may make the window anew (for OpenGL): before anything is set on it.
     renderer_.reset(CreateRenderer(window_.get()));
-    if (!renderer_) Fail("cannot draw in the game's window");
-    if (!MakeTextures()) Fail("cannot make the game's picture");
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;  // what every renderer takes as it is
+    if (!renderer_) {
+        const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        if (surface == nullptr) Fail("cannot draw in the game's window");
+        if (surface->format->BytesPerPixel == 4) {
+            format = surface->format->format;
+        } else {
+            // Not pixels of 32 bits: SDL's software renderer converts them.
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+            if (!renderer_) Fail("cannot draw in the game's window");
+        }
+    }
+    if (!renderer_)
+        SDL_SetWindowMaximumSize(window_.get(), vga::MaxSurfaceSize.w, vga::MaxSurfaceSize.h);
+    const FormatColours in = ColoursIn(format);
+    colours_ = in.colours;
+    black_ = in.black;
     SDL_SetWindowMinimumSize(window_.get(), place.minimum.w, place.minimum.h);
     SDL_SetWindowTitle(window_.get(), WindowTitle);
     // Showing waits for the window manager to map the window, with its frame's size on the
@@ -79,72 +129,109 @@ void WindowView::FitFrame() {
     SDL_SetWindowPosition(window_.get(), place.window.x, place.window.y);
 }
 
-bool WindowView::MakeTextures() {
-    // RGBA32 names the bytes R, G, B, A in memory on any machine, as the renderer writes them.
-    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA32,
-                                     SDL_TEXTUREACCESS_STREAMING, vga::ImageWidth,
-                                     vga::ImageHeight));
-    return picture_ != nullptr;
+bool WindowView::DrawSurface(std::optional<vga::Picture::Band> band) {
+    // Beyond its largest size (a window manager that ignores it, a tool that resizes the
+    // window itself), the window is made smaller again before SDL makes a surface that
+    // large; its change of size brings the drawing. Full screen takes the screen as it is.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    if (!fullScreen_ && (width > vga::MaxSurfaceSize.w || height > vga::MaxSurfaceSize.h)) {
+        SDL_SetWindowSize(window_.get(), std::min(width, vga::MaxSurfaceSize.w),
+                          std::min(height, vga::MaxSurfaceSize.h));
+        return true;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    // A window's surface is plain memory, never to be locked.
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+    const vga::Size size{surface->w, surface->h};
+    if (!scaler_ || scaler_->Drawable() != size) {
+        // A new size (SDL makes the surface anew): the weights once for it, and all of it.
+        scaler_.emplace(vga::LayoutFor(size.w, size.h, mode_), size);
+        band.reset();
+    }
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    const std::ptrdiff_t pitch = surface->pitch / 4;
+    vga::Rect drawn{0, 0, size.w, size.h};
+    if (band) {
+        drawn = scaler_->Draw(picture_->Words(), *band, pixels, pitch);
+    } else {
+        scaler_->DrawBorders(black_, pixels, pitch);
+        scaler_->Draw(picture_->Words(), WholePicture, pixels, pitch);
+    }
+    if (drawn.w <= 0 || drawn.h <= 0) return true;
+    const SDL_Rect sent = ToSdl(drawn);
+    return SDL_UpdateWindowSurfaceRects(window_.get(), &sent, 1) == 0;
 }
 
-void WindowView::DestroyTextures() {
-    magnified_.reset();
-    magnifiedSize_ = {};
-    picture_.reset();
+bool WindowView::MakeTexture(vga::Size drawn) {
+    texture_.reset();  // the old one goes before the new one comes
+    drawing_.clear();
+    drawing_.shrink_to_fit();
+    scaler_.reset();
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, drawn.w, drawn.h));
+    if (!texture_) return false;
+    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    drawing_.resize(static_cast<std::size_t>(drawn.w) * static_cast<std::size_t>(drawn.h));
+    scaler_.emplace(DrawnLayout(drawn), drawn);
+    return true;
 }
 
-void WindowView::Show(const std::uint8_t* pixels, vga::Picture::Band band) {
-    constexpr int Pitch = vga::ImageWidth * int{vga::PixelBytes};
-    const SDL_Rect rows{0, band.top, vga::ImageWidth, band.bottom - band.top};
-    SDL_UpdateTexture(picture_.get(), &rows, pixels + std::size_t{Pitch} * band.top, Pitch);
-    Redraw();
+bool WindowView::DrawTexture(std::optional<vga::Picture::Band> band) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) return false;
+    const vga::ScaleLayout layout = vga::LayoutFor(width, height, mode_);
+    const vga::Size drawn = vga::DrawnSize({layout.dest.w, layout.dest.h});
+    if (!texture_ || scaler_->Drawable() != drawn) {
+        if (!MakeTexture(drawn)) return false;
+        band.reset();
+    }
+    const vga::Rect drawnRect =
+        scaler_->Draw(picture_->Words(), band.value_or(WholePicture), drawing_.data(), drawn.w);
+    if (drawnRect.w > 0 && drawnRect.h > 0) {
+        const SDL_Rect rect = ToSdl(drawnRect);
+        const std::size_t at =
+            static_cast<std::size_t>(rect.y) * static_cast<std::size_t>(drawn.w) +
+            static_cast<std::size_t>(rect.x);
+        SDL_UpdateTexture(texture_.get(), &rect, drawing_.data() + at,
+                          drawn.w * static_cast<int>(sizeof(std::uint32_t)));
+    } else if (band && dest_ == layout.dest) {
+        return true;  // nothing of it shows
+    }
+    dest_ = layout.dest;
+    // Beyond the drawn size, the renderer's own smooth scaling takes it the rest of the way.
+    SDL_SetTextureScaleMode(texture_.get(), drawn == vga::Size{dest_.w, dest_.h}
+                                                ? SDL_ScaleModeNearest
+                                                : SDL_ScaleModeLinear);
+    const SDL_Rect dest = ToSdl(dest_);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &dest);
+    SDL_RenderPresent(renderer_.get());
+    return true;
+}
+
+bool WindowView::Draw(std::optional<vga::Picture::Band> band) {
+    if (picture_ == nullptr) return true;  // the first screen draws it all
+    return renderer_ ? DrawTexture(band) : DrawSurface(band);
+}
+
+void WindowView::Show(const vga::Picture& picture, vga::Picture::Band band) {
+    picture_ = &picture;
+    Draw(band);
 }
 
 void WindowView::Redraw() {
-    int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0) return;
-    const vga::ScaleLayout layout = vga::LayoutFor(width, height, mode_);
-    const SDL_Rect dest{layout.dest.x, layout.dest.y, layout.dest.w, layout.dest.h};
-    const vga::Size magnified{vga::ImageWidth * layout.sx, vga::ImageHeight * layout.sy};
-
-    SDL_Texture* shown = picture_.get();
-    if (magnified == vga::Size{dest.w, dest.h}) {
-        SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);  // whole multiples: one step
-    } else if (layout.sx == 1 && layout.sy == 1) {
-        SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeLinear);  // within twice the size
-    } else {
-        // Nearest pixels to the whole multiples, then smoothly the rest of the way: sharp
-        // edges, and every pixel row of the picture as tall as the next within one.
-        if (magnifiedSize_ != magnified) {
-            magnified_.reset();  // the old one goes before the new one comes
-            magnified_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_TARGET, magnified.w, magnified.h));
-            magnifiedSize_ = magnified_ ? magnified : vga::Size{};
-            if (magnified_) SDL_SetTextureScaleMode(magnified_.get(), SDL_ScaleModeLinear);
-        }
-        if (magnified_ && SDL_SetRenderTarget(renderer_.get(), magnified_.get()) == 0) {
-            SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeNearest);
-            SDL_RenderCopy(renderer_.get(), picture_.get(), nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_.get(), nullptr);
-            shown = magnified_.get();
-        } else {
-            // Too large: smoothly alone.
-            SDL_SetTextureScaleMode(picture_.get(), SDL_ScaleModeLinear);
-        }
-    }
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), shown, nullptr, &dest);
-    SDL_RenderPresent(renderer_.get());
+    Draw(std::nullopt);
 }
 
-void WindowView::Reset(const std::uint8_t* pixels) {
-    DestroyTextures();
-    if (!MakeTextures()) {
+void WindowView::Reset() {
+    texture_.reset();
+    scaler_.reset();
+    if (!Draw(std::nullopt)) {
         throw TerminalLost(std::string("cannot make the game's picture again (") + SDL_GetError() +
                            ")");
     }
-    Show(pixels, {0, vga::ImageHeight});
 }
 
 void WindowView::ToggleFullScreen() {

@@ -1,12 +1,15 @@
-// The game's window: the pixel renderer's image in a texture, scaled sharply into the window.
+// The game's window: the picture scaled in one pass into the window's own pixels, and only
+// where it changed.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "platform/vga/picture.h"
-#include "platform/vga/pixel_renderer.h"
+#include "platform/vga/picture_scaler.h"
 #include "platform/vga/scale_layout.h"
 #include "platform/window/sdl_handles.h"
 
@@ -14,10 +17,17 @@ namespace mistero {
 
 inline constexpr const char* WindowTitle = "Mistero a Villa Arcenti";
 
-// Owns the window, its renderer and two textures: the 720x400 image as the renderer drew it,
-// and that image magnified by whole multiples with nearest pixels, which is then scaled
-// smoothly to its place (vga::LayoutFor), centred on black. The layout follows the renderer's
-// output in pixels, which on a HiDPI desktop is larger than the window's size.
+// Owns the window and what draws into it. The picture is kept in the pixel format of what it
+// is drawn into and scaled by vga::PictureScaler (the layout's whole multiples, then smoothly
+// the rest of the way, centred on black), only the rectangle that changed, and only that
+// rectangle is sent. Two ways, picked once:
+// - on a display that draws in software, or when no renderer can be had: straight into the
+//   window's own surface, sent with SDL_UpdateWindowSurfaceRects;
+// - else into a texture of the picture's size on screen (within vga::MaxDrawnPixels, the
+//   renderer's scaling doing the rest beyond), updated by the changed rectangle and drawn
+//   with one copy.
+// The layout follows the drawable's pixels, which on a HiDPI desktop are more than the
+// window's size.
 class WindowView {
   public:
     // Opens the window, at the largest whole multiple of the picture that fits the desktop's
@@ -30,29 +40,42 @@ class WindowView {
     // not by the time the window was shown; once. Cheap: for every window event.
     void FitFrame();
 
-    // Shows the renderer's image (vga::ImageBytes of RGBA) after the band of its rows changed.
-    void Show(const std::uint8_t* pixels, vga::Picture::Band band);
-    // Draws the window again from the image on the graphics side (exposed, resized).
+    // The colours a vga::Picture shown here must be drawn in.
+    const vga::Colours& Colours() const { return colours_; }
+
+    // Shows the picture (in Colours()) after its rectangle `band` changed. The picture must
+    // outlive the view, or be shown no more and Redraw not called.
+    void Show(const vga::Picture& picture, vga::Picture::Band band);
+    // Draws the window again from the picture last shown (exposed, resized).
     void Redraw();
     // The renderer lost its textures (its device was reset): makes them again, then shows
-    // the image. Throws TerminalLost when it cannot.
-    void Reset(const std::uint8_t* pixels);
+    // the picture. Throws TerminalLost when it cannot.
+    void Reset();
     // Full screen on the whole desktop, or back to the window it was.
     void ToggleFullScreen();
 
   private:
-    bool MakeTextures();
-    void DestroyTextures();
+    // The picture last shown, all of it or where band shows; false when it cannot be drawn.
+    bool Draw(std::optional<vga::Picture::Band> band);
+    // The picture in the window's surface, or false when it has none right now.
+    bool DrawSurface(std::optional<vga::Picture::Band> band);
+    // The picture in the texture, then the texture in the window.
+    bool DrawTexture(std::optional<vga::Picture::Band> band);
+    bool MakeTexture(vga::Size drawn);
 
     vga::ScaleMode mode_;
     vga::Rect usable_;  // the desktop's usable area when the window opened
     // In this order, so that they go in the reverse one.
     WindowHandle window_;
-    RendererHandle renderer_;
-    TextureHandle picture_;    // the image, 720x400, streamed from the renderer's
-    TextureHandle magnified_;  // the image by sx and sy, a render target
-    vga::Size magnifiedSize_{};
-    bool framed_ = false;  // placed for the window manager's frame
+    RendererHandle renderer_;  // none: the window's surface
+    TextureHandle texture_;
+    vga::Colours colours_{};
+    std::uint32_t black_ = 0;  // in the same format
+    std::optional<vga::PictureScaler> scaler_;
+    vga::Rect dest_;                         // where the texture goes in the window
+    std::vector<std::uint32_t> drawing_;     // the texture's pixels, as they are sent
+    const vga::Picture* picture_ = nullptr;  // the picture last shown
+    bool framed_ = false;                    // placed for the window manager's frame
     bool fullScreen_ = false;
 };
 

@@ -1,5 +1,5 @@
-// The picture a window or a canvas shows: each change reports the band of pixel rows it
-// redrew, no wider than the text rows that changed and never leaving a changed pixel outside.
+// The picture a window or a canvas shows: each change reports the rectangle of pixels it
+// redrew, no larger than the cells that changed and never leaving a changed pixel outside.
 #include "platform/vga/picture.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,12 @@
 
 namespace mistero::vga {
 
-// Shown on a failure as pixel rows and the text rows they hold.
+// Shown on a failure as pixels and the cells they hold.
 static void PrintTo(const Picture::Band& b, std::ostream* os) {
-    *os << "pixel rows " << b.top << " to " << b.bottom << " (text rows " << b.top / CellHeight + 1
-        << " to " << (b.bottom + CellHeight - 1) / CellHeight << ")";
+    *os << "pixel rows " << b.top << " to " << b.bottom << ", columns " << b.left << " to "
+        << b.right << " (cells " << b.left / CellWidth + 1 << "," << b.top / CellHeight + 1
+        << " to " << (b.right + CellWidth - 1) / CellWidth << ","
+        << (b.bottom + CellHeight - 1) / CellHeight << ")";
 }
 
 namespace {
@@ -47,9 +49,10 @@ ScreenImage Page() {
     return s;
 }
 
-// The band that covers text rows first to last.
-constexpr Band Rows(int first, int last) {
-    return {(first - 1) * CellHeight, last * CellHeight};
+// The rectangle that covers the cells from column, row to lastColumn, lastRow.
+constexpr Band Cells(int column, int row, int lastColumn, int lastRow) {
+    return {(row - 1) * CellHeight, lastRow * CellHeight, (column - 1) * CellWidth,
+            lastColumn * CellWidth};
 }
 
 // The image a full drawing of the screen gives.
@@ -59,39 +62,48 @@ std::vector<std::uint8_t> FullDrawing(const ScreenImage& screen, bool cursorOn) 
     return bytes;
 }
 
-bool PixelRowDiffers(const std::uint8_t* a, const std::uint8_t* b, int y) {
-    const std::size_t at = std::size_t(y) * RowBytes;
-    return !std::equal(a + at, a + at + RowBytes, b + at);
+bool PixelDiffers(const std::uint8_t* a, const std::uint8_t* b, int x, int y) {
+    const std::size_t at = std::size_t(y) * RowBytes + std::size_t(x) * PixelBytes;
+    return !std::equal(a + at, a + at + PixelBytes, b + at);
 }
 
-// Whether any pixel of the text row differs between the two images.
-bool TextRowDiffers(const std::uint8_t* a, const std::uint8_t* b, int row) {
-    for (int y = (row - 1) * CellHeight; y < row * CellHeight; ++y) {
-        if (PixelRowDiffers(a, b, y)) return true;
+// Whether any pixel of the cells in [left, right) x [top, bottom) differs between the images.
+bool AnyDiffers(const std::uint8_t* a, const std::uint8_t* b, int left, int top, int right,
+                int bottom) {
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (PixelDiffers(a, b, x, y)) return true;
+        }
     }
     return false;
 }
 
 // Shows the screen and checks that the image is what a full drawing gives and that every
-// pixel row outside the reported band is as it was: the band never leaves out a change.
+// pixel outside the reported rectangle is as it was: it never leaves out a change.
 std::optional<Band> ShowChecked(Picture& picture, const ScreenImage& screen, bool cursorOn) {
     const std::vector<std::uint8_t> was(picture.Pixels(), picture.Pixels() + ImageBytes);
     const std::optional<Band> band = picture.Show(screen, cursorOn);
     const std::vector<std::uint8_t> full = FullDrawing(screen, cursorOn);
-    const Band redrawn = band.value_or(Band{0, 0});
-    for (int y = 0; y < ImageHeight; ++y) {
-        EXPECT_FALSE(PixelRowDiffers(picture.Pixels(), full.data(), y)) << "pixel row " << y;
-        if (y < redrawn.top || y >= redrawn.bottom) {
-            EXPECT_FALSE(PixelRowDiffers(picture.Pixels(), was.data(), y)) << "pixel row " << y;
+    EXPECT_TRUE(std::equal(full.begin(), full.end(), picture.Pixels()));
+    const Band redrawn = band.value_or(Band{0, 0, 0, 0});
+    for (int y = 0; y < ImageHeight && !::testing::Test::HasFailure(); ++y) {
+        for (int x = 0; x < ImageWidth; ++x) {
+            const bool inside =
+                y >= redrawn.top && y < redrawn.bottom && x >= redrawn.left && x < redrawn.right;
+            if (!inside && PixelDiffers(picture.Pixels(), was.data(), x, y)) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " changed outside";
+                break;
+            }
         }
-        if (::testing::Test::HasFailure()) break;
     }
-    // ... and that it is no taller than needed: its first and last text rows did change.
+    // ... and that it is no larger than needed: its edges' cells did change.
     if (band) {
-        EXPECT_TRUE(TextRowDiffers(picture.Pixels(), was.data(), band->top / CellHeight + 1))
-            << "the band's first row did not change";
-        EXPECT_TRUE(TextRowDiffers(picture.Pixels(), was.data(), band->bottom / CellHeight))
-            << "the band's last row did not change";
+        const std::uint8_t* now = picture.Pixels();
+        const int l = band->left, t = band->top, r = band->right, b = band->bottom;
+        EXPECT_TRUE(AnyDiffers(now, was.data(), l, t, r, t + CellHeight)) << "first row";
+        EXPECT_TRUE(AnyDiffers(now, was.data(), l, b - CellHeight, r, b)) << "last row";
+        EXPECT_TRUE(AnyDiffers(now, was.data(), l, t, l + CellWidth, b)) << "first column";
+        EXPECT_TRUE(AnyDiffers(now, was.data(), r - CellWidth, t, r, b)) << "last column";
     }
     return band;
 }
@@ -110,50 +122,50 @@ void Hidden(ScreenImage& s, bool&) {
 
 // clang-format off
 const ShowCase ShowCases[] = {
-    {"one cell", AsIs, [](ScreenImage& s, bool&) { s.At(80, 13) = {'X', 0x4F}; }, Rows(13, 13)},
+    {"one cell", AsIs, [](ScreenImage& s, bool&) { s.At(80, 13) = {'X', 0x4F}; }, Cells(80, 13, 80, 13)},
     {"a row", AsIs, [](ScreenImage& s, bool&) { Write(s, 1, 3, "Sei in cucina.", 0x0A); },
-     Rows(3, 3)},
+     Cells(1, 3, 14, 3)},
     {"two rows far apart", AsIs,
      [](ScreenImage& s, bool&) {
          s.At(1, 2).ch = '*';
          s.At(80, 24).ch = '*';
      },
-     Rows(2, 24)},
-    {"colours only", AsIs, [](ScreenImage& s, bool&) { s.At(31, 12).attr = 0x4E; }, Rows(12, 12)},
-    {"under the cursor", AsIs, [](ScreenImage& s, bool&) { s.At(10, 7).ch = '3'; }, Rows(7, 7)},
+     Cells(1, 2, 80, 24)},
+    {"colours only", AsIs, [](ScreenImage& s, bool&) { s.At(31, 12).attr = 0x4E; }, Cells(31, 12, 31, 12)},
+    {"under the cursor", AsIs, [](ScreenImage& s, bool&) { s.At(10, 7).ch = '3'; }, Cells(10, 7, 10, 7)},
     {"cursor along its row", AsIs, [](ScreenImage& s, bool&) { s.cursorColumn = 11; },
-     Rows(7, 7)},
+     Cells(10, 7, 11, 7)},
     {"cursor down", AsIs,
      [](ScreenImage& s, bool&) {
          s.cursorRow = 20;
      },
-     Rows(7, 20)},
+     Cells(10, 7, 10, 20)},
     {"cursor up and across", AsIs,
      [](ScreenImage& s, bool&) {
          s.cursorColumn = 80;
          s.cursorRow = 1;
      },
-     Rows(1, 7)},
-    {"cursor to row 25", AsIs, [](ScreenImage& s, bool&) { s.cursorRow = 25; }, Rows(7, 25)},
+     Cells(10, 1, 80, 7)},
+    {"cursor to row 25", AsIs, [](ScreenImage& s, bool&) { s.cursorRow = 25; }, Cells(10, 7, 10, 25)},
     {"text and cursor together", AsIs,
      [](ScreenImage& s, bool&) {
          Write(s, 3, 2, "Dove vuoi andare ?", 0x07);
          s.cursorRow = 9;
      },
-     Rows(2, 9)},
-    {"blink phase off", AsIs, [](ScreenImage&, bool& on) { on = false; }, Rows(7, 7)},
+     Cells(3, 2, 20, 9)},
+    {"blink phase off", AsIs, [](ScreenImage&, bool& on) { on = false; }, Cells(10, 7, 10, 7)},
     {"blink phase on",
      [](ScreenImage&, bool& on) { on = false; },
      [](ScreenImage&, bool& on) { on = true; },
-     Rows(7, 7)},
-    {"cursor hidden", AsIs, Hidden, Rows(7, 7)},
-    {"cursor shown", Hidden, [](ScreenImage& s, bool&) { s.cursorVisible = true; }, Rows(7, 7)},
+     Cells(10, 7, 10, 7)},
+    {"cursor hidden", AsIs, Hidden, Cells(10, 7, 10, 7)},
+    {"cursor shown", Hidden, [](ScreenImage& s, bool&) { s.cursorVisible = true; }, Cells(10, 7, 10, 7)},
     {"cursor shown elsewhere", Hidden,
      [](ScreenImage& s, bool&) {
          s.cursorVisible = true;
          s.cursorRow = 16;
      },
-     Rows(16, 16)},
+     Cells(10, 16, 10, 16)},
     {"cursor moved in its off phase",
      [](ScreenImage&, bool& on) { on = false; },
      [](ScreenImage& s, bool&) { s.cursorRow = 18; },
@@ -169,7 +181,7 @@ const ShowCase ShowCases[] = {
      [](ScreenImage& s, bool&) {
          for (Cell& c : s.cells) c = {0xB0, 0x13};
      },
-     Rows(1, 25)},
+     Cells(1, 1, 80, 25)},
     {"nothing changed", AsIs, AsIs, std::nullopt},
 };
 // clang-format on

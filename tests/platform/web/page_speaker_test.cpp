@@ -185,5 +185,64 @@ INSTANTIATE_TEST_SUITE_P(
                    0}),
     mistero::testing::CaseName{});
 
+// The worklet's speaker, rendered in Web Audio's quanta of 128 samples: the title tune with each
+// change posted by a page busy elsewhere, up to 130 ms after its moment, still sounds every
+// step on its samples; a change that comes later than the lead sounds late and is counted.
+struct BusyCase {
+    const char* what;
+    Millis mostLate;  // each change posted up to this long after its moment
+    int late;
+};
+
+class WorkletSpeakerTest : public ::testing::TestWithParam<BusyCase> {};
+
+TEST_P(WorkletSpeakerTest, ChangesPostedLateWithinTheLeadLandOnTheirSamples) {
+    const BusyCase& c = GetParam();
+    constexpr std::int64_t Quantum = 128;
+    constexpr std::int64_t WorkletLatency =
+        (PageSpeaker::WorkletLeadMs + ToneRenderer::MarginMs) * PerMs + SquareSynth::DelayFrames;
+    // The changes with their moments, the last one the tune's end.
+    std::vector<PagePost> posts;
+    Millis at = 1000;
+    for (std::size_t i = 0; i < testing::TitleTune.size(); ++i) {
+        const Millis delay = static_cast<Millis>(i * 37) % (c.mostLate + 1);
+        posts.push_back({at + delay, testing::TitleTune[i].hz, at});
+        at += testing::TitleTune[i].ms;
+    }
+    posts.push_back({at + c.mostLate, 0, at});
+
+    PageSpeaker speaker(PageSpeaker::WorkletLeadMs);
+    ASSERT_TRUE(speaker.Post(posts[0].hz, posts[0].at, posts[0].when));
+    std::vector<float> samples;
+    std::vector<float> quantum(static_cast<std::size_t>(Quantum));
+    std::size_t next = 1;
+    for (bool running = true; running;) {
+        const double now = 1010.0 + static_cast<double>(std::ssize(samples)) * 1000.0 / Rate;
+        while (next < posts.size() && static_cast<double>(posts[next].when) <= now) {
+            ASSERT_FALSE(speaker.Post(posts[next].hz, posts[next].at, posts[next].when));
+            ++next;
+        }
+        running = speaker.Render(quantum, Rate, now);
+        samples.insert(samples.end(), quantum.begin(), quantum.end());
+    }
+
+    const testing::MeasuredTune tune = testing::MeasureTune(samples, Rate, testing::TitleTune);
+    ASSERT_EQ(tune.problem, "");
+    if (c.late == 0) {
+        for (std::size_t k = 0; k < tune.steps.size(); ++k) {
+            EXPECT_EQ(tune.steps[k].start, (posts[k].at - 1000) * PerMs + WorkletLatency)
+                << "step " << k + 1;
+        }
+    }
+    EXPECT_EQ(speaker.LateChanges(), c.late);
+}
+
+INSTANTIATE_TEST_SUITE_P(Busy, WorkletSpeakerTest,
+                         ::testing::Values(BusyCase{"on time", 0, 0},
+                                           BusyCase{"up to 130 ms late", 130, 0},
+                                           // The four changes more than 160 ms late.
+                                           BusyCase{"up to 200 ms late", 200, 4}),
+                         mistero::testing::CaseName{});
+
 }  // namespace
 }  // namespace mistero

@@ -1,6 +1,6 @@
-// Shared by the page's tests: build-web/site/ served on a free local port by python3's static
-// server, the page in headless Chromium through playwright-core, the screen read through the
-// page's test hooks.
+// Shared by the page's tests: the tests' build of the site (build-web/test-site/, the page
+// with the hooks the tests read) or the site that ships (build-web/site/) served on a free local
+// port by python3's static server, the page in headless Chromium through playwright-core.
 import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -10,20 +10,24 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '../../..');
-// The served folder, as make web leaves it.
-export const pageDir = process.env.MISTERO_WEB_DIR ?? path.join(sourceDir, 'build-web/site');
+// The web build, as make web leaves it: the tests' site, the site that ships, its single file.
+export const webBuild = process.env.MISTERO_WEB_BUILD ?? path.join(sourceDir, 'build-web');
+export const pageDir = path.join(webBuild, 'test-site');
+export const shippedDir = path.join(webBuild, 'site');
+export const singleFile = path.join(webBuild, 'mistero.html');
 // The native helper that draws a screen with the pixel renderer; with no keys, help page 1 of
 // a one-player game.
 export const helpPicture =
     process.env.MISTERO_SCREEN_PICTURE ?? path.join(sourceDir, 'build/tests/e2e/screen_picture');
 
-// The folder on a static server of its own: {url, close}, once the server has said its port.
-// Both of its pipes are read as long as it lives: with one closed its next write fails and it
-// ends (its line's newline comes in a write of its own, after the port), and one never read
-// fills up with its log of requests and stalls it.
-export function serve(dir = pageDir) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                   '--directory', dir], {stdio: ['ignore', 'pipe', 'pipe']});
+// The folder on a static server of its own, each answer with these headers ({name: value}):
+// {url, close}, once the server has said its port. Both of its pipes are read as long as it
+// lives: with one closed its next write fails and it ends, and one never read fills up with
+// its log of requests and stalls it.
+export function serve(dir = pageDir, headers = {}) {
+  const server = spawn('python3', ['-u', path.join(here, 'static_server.py'), dir,
+                                   ...Object.entries(headers).map(([k, v]) => `${k}: ${v}`)],
+                       {stdio: ['ignore', 'pipe', 'pipe']});
   let out = '', err = '';
   server.stdout.setEncoding('utf8');
   server.stderr.setEncoding('utf8');
@@ -31,7 +35,7 @@ export function serve(dir = pageDir) {
   return new Promise((resolve, reject) => {
     server.stdout.on('data', (chunk) => {
       out += chunk;
-      const port = /port (\d+) .*\n/.exec(out);
+      const port = /port (\d+)\n/.exec(out);
       if (port) resolve({url: `http://127.0.0.1:${port[1]}/`, close: () => server.kill()});
     });
     server.on('error', reject);
@@ -153,31 +157,73 @@ export async function painted(page) {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 }
 
-// Where the canvas differs from the pixel renderer's picture of help page 1, drawn natively
-// by screen_picture from a game of its own and magnified by whole pixels to the canvas's size;
-// null when they agree pixel for pixel.
-export async function differenceFromHelpPicture(game) {
+// The pixel renderer's picture (720x400, RGB) of a one-player game given these keys (named
+// as screen_picture names them; none: help page 1), drawn natively by screen_picture with the
+// cursor in its shown phase.
+export function rendererPicture(keys = []) {
+  const ppm = execFileSync(helpPicture, ['--cursor', ...keys]);
+  const header = /^P6\s+720\s+400\s+255\s/.exec(ppm.toString('latin1', 0, 20));
+  if (!header) throw new Error('screen_picture wrote no 720x400 picture');
+  return ppm.subarray(header[0].length);
+}
+
+// The picture the page shows: the canvas, and over it the cursor's box in its colour when it
+// shows (whichever its blink phase), both in the canvas's pixels.
+export async function shownPicture(game) {
   await painted(game.page);
   const canvas = await game.canvas();
-  const ppm = execFileSync(helpPicture);
-  const header = /^P6\s+720\s+400\s+255\s/.exec(ppm.toString('latin1', 0, 20));
-  if (!header) return 'screen_picture wrote no 720x400 picture';
-  const image = ppm.subarray(header[0].length);
-  const sx = canvas.width / 720, sy = canvas.height / 400;
+  const cursor = await game.page.evaluate(() => {
+    const c = document.getElementById('cursor');
+    if (c.hidden) return null;
+    const view = document.getElementById('screen'), v = view.getBoundingClientRect();
+    const r = c.getBoundingClientRect(), sx = view.width / v.width, sy = view.height / v.height;
+    return {x: (r.x - v.x) * sx, y: (r.y - v.y) * sy, w: r.width * sx, h: r.height * sy,
+            colour: getComputedStyle(c).backgroundColor};
+  });
+  if (cursor) {
+    const rgb = /^rgb\((\d+), (\d+), (\d+)\)$/.exec(cursor.colour).slice(1).map(Number);
+    for (let y = Math.round(cursor.y); y < Math.round(cursor.y + cursor.h); ++y) {
+      for (let x = Math.round(cursor.x); x < Math.round(cursor.x + cursor.w); ++x) {
+        canvas.data.set(rgb, (y * canvas.width + x) * 4);
+      }
+    }
+  }
+  return canvas;
+}
+
+// Where the page's picture differs from the renderer's after these keys, the renderer's
+// magnified by whole pixels to the canvas's size; null when they agree pixel for pixel.
+export async function differenceFromPicture(game, keys = []) {
+  const shown = await shownPicture(game);
+  const image = rendererPicture(keys);
+  const sx = shown.width / 720, sy = shown.height / 400;
   if (!Number.isInteger(sx) || !Number.isInteger(sy)) {
-    return `the canvas is ${canvas.width}x${canvas.height}, no whole multiple of 720x400`;
+    return `the canvas is ${shown.width}x${shown.height}, no whole multiple of 720x400`;
   }
   let wrong = 0, first = null;
-  for (let y = 0; y < canvas.height; ++y) {
-    for (let x = 0; x < canvas.width; ++x) {
-      const c = (y * canvas.width + x) * 4;
+  for (let y = 0; y < shown.height; ++y) {
+    for (let x = 0; x < shown.width; ++x) {
+      const c = (y * shown.width + x) * 4;
       const r = (Math.floor(y / sy) * 720 + Math.floor(x / sx)) * 3;
-      if (canvas.data.compare(image, r, r + 3, c, c + 3) !== 0 || canvas.data[c + 3] !== 255) {
-        first ??= {x, y, canvas: [...canvas.data.subarray(c, c + 4)],
+      if (shown.data.compare(image, r, r + 3, c, c + 3) !== 0 || shown.data[c + 3] !== 255) {
+        first ??= {x, y, canvas: [...shown.data.subarray(c, c + 4)],
                    renderer: [...image.subarray(r, r + 3)]};
         ++wrong;
       }
     }
   }
   return wrong ? `${wrong} pixels differ, the first ${JSON.stringify(first)}` : null;
+}
+
+// The same for help page 1.
+export const differenceFromHelpPicture = (game) => differenceFromPicture(game);
+
+// Until the page's picture is the renderer's after these keys: null, or the last difference.
+export async function pictureBecomes(game, keys = [], timeout = 15000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const difference = await differenceFromPicture(game, keys);
+    if (difference === null || Date.now() > end) return difference;
+    await game.page.waitForTimeout(200);
+  }
 }

@@ -5,7 +5,7 @@
 set -euo pipefail
 file=$(realpath "$1")
 web=$(dirname "$file")
-site=${MISTERO_WEB_DIR:-$(realpath "$web/../..")/build-web/site}
+site=${MISTERO_WEB_BUILD:-$(realpath "$web/../..")/build-web}/test-site
 
 missing=""
 if [ ! -f "$site/index.html" ]; then
