@@ -14,7 +14,10 @@ xdotool windowsize "$wid" 32767 32767
 wait_size 3840x2880
 wait_colour ff5555
 rss=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
-[ "$rss" -lt $((64 * 1024)) ] || fail "the game's peak memory is $rss KiB, not under 64 MiB"
+# The sanitizers' shadow and quarantine take their own share; the fault held gigabytes.
+most=64
+ldd "$game" | grep -q libasan && most=256
+[ "$rss" -lt $((most * 1024)) ] || fail "the game's peak memory is $rss KiB, not under $most MiB"
 
 started=$(date +%s%N)
 xdotool key ctrl+c

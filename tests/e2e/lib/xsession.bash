@@ -44,6 +44,11 @@ start_x() {
     done
     export DISPLAY=":$(head -n1 "$work/display")"
     unset WAYLAND_DISPLAY
+    # On a loaded machine the server may name its display a moment before it takes clients.
+    until xdotool getdisplaygeometry >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || fail "Xvfb takes no client: $(cat "$work/xvfb.log")"
+        sleep 0.05
+    done
 }
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
