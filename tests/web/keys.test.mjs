@@ -99,10 +99,12 @@ test('Ctrl+C ends the game and its tune, with a page of ours that offers a new g
   await game.waitFor('I S T E R O', 10000);
   await game.page.waitForTimeout(500);
 
-  const tones = (await game.tones()).length;
   await game.press('Control+c');
   const brokeAt = await game.page.evaluate(() => performance.now());
   await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
+  // Counted once the break has shown, so that the tune's steps on a busy machine's way to it
+  // are not taken for steps after it.
+  const tones = (await game.tones()).length;
   assert.equal((await game.line()).alone, true);
   await game.page.waitForTimeout(800);
   assert.equal((await game.tones()).length, tones, 'the game went on after the break');

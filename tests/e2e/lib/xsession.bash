@@ -69,8 +69,13 @@ start_game() {
 
 # wait_window: the game's window, found by its title and given the keyboard.
 wait_window() {
-    wid=$(timeout 10 xdotool search --sync --name '^Mistero a Villa Arcenti$' | head -n1) ||
-        fail "no window"
+    # Searched for again and again: on a loaded machine a search may find the server busy.
+    local deadline=$((SECONDS + 20))
+    until wid=$(xdotool search --name '^Mistero a Villa Arcenti$' 2>/dev/null | head -n1) &&
+        [ -n "$wid" ]; do
+        [ $SECONDS -lt $deadline ] || fail "no window: $(head -c 300 "$work/stderr")"
+        sleep 0.05
+    done
     xdotool windowfocus --sync "$wid"
 }
 
