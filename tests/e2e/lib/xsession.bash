@@ -33,9 +33,12 @@ fail() {
     exit 1
 }
 
-# start_x WIDTHxHEIGHT: Xvfb on a display number nobody uses, which it picks itself.
+# start_x WIDTHxHEIGHT: Xvfb on a display number nobody uses, which it picks itself. With no
+# reset when its last client goes: a server resetting drops the clients that came meanwhile,
+# and a test's probes and tools come and go between the game's connections.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     local deadline=$((SECONDS + 10))
     until [ -s "$work/display" ]; do
