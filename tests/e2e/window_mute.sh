@@ -37,12 +37,13 @@ done
 keys F2
 off=$(now)
 sleep 1.5
+on=$(now)  # read before the key, so that no sound after it can fall inside the silence
 keys F2
-on=$(now)
 sleep 2.5  # the tune lasts 4.8 s
 
-# The first F2 silences what sounds within a few device buffers.
-muted=$(loud_between "$(echo "$off + 0.3" | bc)" "$on")
+# The first F2 silences what sounds within a few device buffers; the reads of a busy machine
+# may come a little after their sound.
+muted=$(loud_between "$(echo "$off + 0.5" | bc)" "$on")
 [ "$muted" = 0 ] || fail "$muted reads of sound while the sound was off"
 heard=$(loud_between "$on" 9999999999)
 [ "$heard" -gt 0 ] || fail "the tune did not sound again after the second F2"

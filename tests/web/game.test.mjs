@@ -24,10 +24,11 @@ test('a one-player game from the first key to the false accusation, then a new g
   await game.press('a', 'b');
   await game.waitFor('Giocatore numero 1 inserisci il tuo codice segreto.');
 
-  // A wrong code: its two tones, one after the other with no gap, then silence.
+  // A wrong code: its two tones, one after the other with no gap, then silence. Counted from
+  // before the code, which sounds nothing, so that a busy machine's late look misses no tone.
+  const before = (await game.tones()).length;
   await game.press('x', 'y');
   await game.waitFor('CODICE ERRATO RIPETERE');
-  const before = (await game.tones()).length;
   await game.page.waitForFunction(() => !window.misteroScreenText().includes('CODICE ERRATO'));
   const signal = (await game.tones()).slice(before);
   assert.deepEqual(signal.map((t) => t.hz), [500, 300, 0]);
