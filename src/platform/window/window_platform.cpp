@@ -166,6 +166,11 @@ struct WindowPlatform::Impl {
     explicit Impl(const WindowOptions& options)
         : video(options.visibleOnly), view(options.scale), muted(!options.sound) {
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // the game has no pointer
+        // Nor any use for the audio devices' comings and goings: posted from the speaker's
+        // thread as it opens a device, each would wake the game's wait, by a message SDL sends
+        // to the window from that thread, even while the window closes.
+        SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+        SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
         SDL_StartTextInput();
         // After SDL's video, whose start must not race the speaker's opening of the audio.
         speaker = OpenSpeaker();
