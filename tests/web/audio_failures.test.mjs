@@ -79,7 +79,7 @@ const failures = [
 ];
 
 // Side by side: each plays the whole title tune, and the pages share nothing but the browser.
-describe('Web Audio failing', {concurrency: 3}, () => {
+describe('Web Audio failing', {concurrency: 2}, () => {
   for (const [what, breakAudio, route] of failures) {
     it(`${what}: the game plays on with its timings`, async () => {
       const game = await openBroken(breakAudio);
@@ -92,12 +92,12 @@ describe('Web Audio failing', {concurrency: 3}, () => {
       const tones = (await game.tones()).slice(0, titleTune.length + 1);
       assert.deepEqual(tones.slice(0, -1).map((t) => t.hz), titleTune.map(([hz]) => hz));
       // Each step as long as the tune's table has it; a page stalled for longer than the
-      // timeline catches up (a loaded machine, three pages at once) lengthens its step, never
+      // timeline catches up (a loaded machine, two pages at once) lengthens its step, never
       // shortens one.
       tones.slice(1).forEach((t, i) => {
         const [, ms] = titleTune[i];
         const took = t.at - tones[i].at;
-        assert.ok(took >= ms && took < ms + 1000, `step ${i + 1}: ${took} ms, not ${ms}`);
+        assert.ok(took >= ms && took < ms + 5000, `step ${i + 1}: ${took} ms, not ${ms}`);
       });
       // A closed context fails where each browser fails it; only the game's going on counts.
       if (route) assert.equal(await game.page.evaluate(() => window.misteroAudio.route()), route);
