@@ -13,6 +13,7 @@
 #include <span>
 #include <stop_token>
 #include <string>
+#include <utility>
 
 #include "platform/audio/audio_device.h"
 #include "platform/audio/sound_servers.h"
@@ -53,7 +54,7 @@ void* SilenceAlsa() {
 // One SDL audio device at a time, with SDL's audio subsystem up only while it is open.
 class SdlAudioDevice final : public AudioDevice {
   public:
-    SdlAudioDevice();
+    explicit SdlAudioDevice(SoundServers servers);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -77,8 +78,7 @@ class SdlAudioDevice final : public AudioDevice {
 };
 
 // Before the speaker's thread starts, so that no other thread reads the environment meanwhile.
-SdlAudioDevice::SdlAudioDevice()
-    : servers_(FindSoundServers([](const char* name) { return std::getenv(name); })) {
+SdlAudioDevice::SdlAudioDevice(SoundServers servers) : servers_(std::move(servers)) {
     // Whichever way PulseAudio's library is reached (its SDL driver, or ALSA's plugin for it).
     if (servers_.pulseServer) setenv("PULSE_SERVER", servers_.pulseServer->c_str(), 1);
 }
@@ -173,8 +173,12 @@ void SdlAudioDevice::Callback(void* userdata, Uint8* stream, int length) {
 
 }  // namespace
 
+std::unique_ptr<AudioDevice> MakeSdlAudioDevice(SoundServers servers) {
+    return std::make_unique<SdlAudioDevice>(std::move(servers));
+}
+
 std::unique_ptr<AudioDevice> MakeSdlAudioDevice() {
-    return std::make_unique<SdlAudioDevice>();
+    return MakeSdlAudioDevice(FindSoundServers([](const char* name) { return std::getenv(name); }));
 }
 
 }  // namespace mistero

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/sound_servers.h"
 
 namespace mistero {
 
@@ -16,7 +17,9 @@ namespace mistero {
 // process awake.
 //
 // One at a time: it owns SDL's audio subsystem. Make it before the program starts other threads,
-// as it may change the environment.
+// as it may change the environment. The servers are those found by FindSoundServers, which the
+// caller may already have asked; without them they are found here.
+std::unique_ptr<AudioDevice> MakeSdlAudioDevice(SoundServers servers);
 std::unique_ptr<AudioDevice> MakeSdlAudioDevice();
 
 }  // namespace mistero
