@@ -133,11 +133,7 @@ std::string SourceForm(std::string_view value) {
     for (unsigned char c : value) {
         if (c == 0x1b) {
             out += "\\E";
-        } else if (c == '\\' || c == ',' || c == '^' || c == ':') {
-            char octal[8];
-            std::snprintf(octal, sizeof octal, "\\%03o", c);
-            out += octal;
-        } else if (c < 0x20 || c >= 0x7f) {
+        } else if (c == '\\' || c == ',' || c == '^' || c == ':' || c < 0x20 || c >= 0x7f) {
             char octal[8];
             std::snprintf(octal, sizeof octal, "\\%03o", c);
             out += octal;
