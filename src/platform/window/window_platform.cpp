@@ -29,6 +29,7 @@
 #include "platform/window/sdl_keys.h"
 #include "platform/window/signal_events.h"
 #include "platform/window/window_view.h"
+#include "platform/window/x_errors.h"
 
 namespace mistero {
 namespace {
@@ -126,6 +127,7 @@ struct SdlVideo {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         ChooseDrivers();
+        if (!Environment("DISPLAY").empty()) SetAsideMessagesToGoneWindows();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             const std::string_view x = Environment("DISPLAY");
             const std::string_view wayland = Environment("WAYLAND_DISPLAY");
