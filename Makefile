@@ -4,9 +4,11 @@
 
 PRESET := $(if $(CI),ci,default)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# Most end-to-end tests spend their time waiting on the game's tunes, so ctest runs at least
-# twice as many as the cores, and eight at least.
-TEST_JOBS ?= $(shell n=$(JOBS); echo $$((2 * n > 8 ? 2 * n : 8)))
+# Most end-to-end and page tests spend their time waiting on the game's tunes, so ctest runs
+# four for each core, and eight at least: on 15 cores all of the slow ones start at once.
+TEST_JOBS ?= $(shell n=$(JOBS); echo $$((4 * n > 8 ? 4 * n : 8)))
+# Under the sanitizers the game itself keeps a core busy: half as many.
+ASAN_JOBS ?= $(shell n=$(JOBS); echo $$((2 * n > 8 ? 2 * n : 8)))
 
 .PHONY: all deps configure build play check test asan clang lint clean
 
@@ -35,7 +37,7 @@ test: build web web-test-deps
 asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan -j $(TEST_JOBS)
+	@ctest --preset asan -j $(ASAN_JOBS)
 
 # The same code built with Clang, warnings as errors; its unit and game tests.
 clang: deps
