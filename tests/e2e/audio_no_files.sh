@@ -23,9 +23,15 @@ calls=$calls,rename,renameat,renameat2,bind
 made() {
     grep -E '^[0-9]+ +((creat|mkdir|mkdirat|mknod|mknodat|symlink|symlinkat|link|linkat|rename|renameat|renameat2)\(|(open|openat|openat2)\(.*O_(CREAT|TMPFILE)|bind\(.*sun_path=")' "$1" || true
 }
-# The tree under a directory; the audio library's runtime directories in /tmp.
+# The tree under a directory; the audio library's runtime directories in /tmp, by a pattern
+# that looks at no other entry (other tests make and remove theirs there meanwhile).
 tree() { find "$1" -printf '%P %y %m %l\n' | sort; }
-runtime_dirs() { find /tmp -maxdepth 1 -name 'pulse-*' | sort; }
+runtime_dirs() {
+    local dir
+    for dir in /tmp/pulse-*; do
+        if [ -e "$dir" ]; then echo "$dir"; fi
+    done
+}
 
 chmod 755 "$work"
 failures=0
