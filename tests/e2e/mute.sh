@@ -15,9 +15,12 @@ title_ms_of() {
     local name=$1
     shift
     rm -f "$work/$name.raw"
-    restart_game SDL_DISKAUDIOFILE="$work/$name.raw" "$@"
+    # The clock read before the game can start: once tmux has returned, the game may already
+    # have been running for a few ms, and the lower bound below would not hold.
+    stop_server
     local began
     began=$(date +%s%3N)
+    restart_game SDL_DISKAUDIOFILE="$work/$name.raw" "$@"
     wait_for "Quanti giocatori [1-6]" 20
     local ended
     ended=$(date +%s%3N)
