@@ -66,6 +66,9 @@ stage_verdict() {
         [ $SECONDS -lt $deadline ] || fail "a copy is left after the verdict"
         sleep 0.2
     done
+    # The copy goes before the last lines are written; a key before the last screen shows
+    # is not the answer to it. The solution's heading is the screen's only white.
+    wait_colour ffffff 10
     keys space
     wait_exit 10
     [ "$status" = 0 ] || fail "status $status, not 0"

@@ -70,11 +70,15 @@ start_game() {
     game_pid=$!
 }
 
-# wait_window: the game's window, found by its title and given the keyboard.
+# wait_window: the game's window, found by its title once it is on the screen, and given the
+# keyboard.
 wait_window() {
     # Searched for again and again: on a loaded machine a search may find the server busy.
+    # Only a mapped window: the window has its title before it is shown (a window manager
+    # shows it once it has framed it), and the keyboard cannot go to a window not yet shown.
     local deadline=$((SECONDS + 20))
-    until wid=$(xdotool search --name '^Mistero a Villa Arcenti$' 2>/dev/null | head -n1) &&
+    until wid=$(xdotool search --onlyvisible --name '^Mistero a Villa Arcenti$' 2>/dev/null |
+        head -n1) &&
         [ -n "$wid" ]; do
         [ $SECONDS -lt $deadline ] || fail "no window: $(head -c 300 "$work/stderr")"
         sleep 0.05
