@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import { test } from 'node:test';
 
 import { differenceFromHelpPicture, GamePage, pageDir, useSession } from './lib/page_session.mjs';
+import { assertPlayedOnTimeline } from './lib/timeline.mjs';
 
 const session = useSession();
 
@@ -32,7 +33,7 @@ test('a one-player game from the first key to the false accusation, then a new g
   await game.page.waitForFunction(() => !window.misteroScreenText().includes('CODICE ERRATO'));
   const signal = (await game.tones()).slice(before);
   assert.deepEqual(signal.map((t) => t.hz), [500, 300, 0]);
-  assert.deepEqual(signal.map((t) => t.at - signal[0].at), [0, 230, 460]);
+  assertPlayedOnTimeline(signal, [[500, 230], [300, 230]]);
 
   await game.press('a', 'b');
   await game.waitFor('Vuoi lasciare questa stanza ? [S-N]');

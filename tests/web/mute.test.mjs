@@ -5,15 +5,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { GamePage, useSession } from './lib/page_session.mjs';
+import { assertPlayedOnTimeline, titleTune } from './lib/timeline.mjs';
 
 const session = useSession();
-
-// The title tune's steps as the game plays them: [hz, ms].
-const titleTune = [
-  [440, 150], [392, 150], [440, 600], [392, 175], [349, 175], [329, 200], [294, 200],
-  [277, 250], [294, 600], [0, 175], [440, 150], [394, 150], [440, 600], [330, 200],
-  [349, 200], [277, 250], [294, 600],
-];
 
 const switchLabel = (game) =>
   game.page.evaluate(() => document.getElementById('sound').textContent);
@@ -58,11 +52,9 @@ test('F2 and the switch silence the title tune at once and bring it back', async
   assert.ok(await loudestBetween(game, backAt + 700, overAt) > 0.1,
             'the tones after the switch did not sound');
 
-  // The game's timeline knew nothing of it: every step at its time, none dropped.
-  const tones = (await game.tones()).slice(0, titleTune.length + 1);
-  assert.deepEqual(tones.slice(0, -1).map((t) => t.hz), titleTune.map(([hz]) => hz));
-  assert.deepEqual(tones.slice(1).map((t, i) => t.at - tones[i].at),
-                   titleTune.map(([, ms]) => ms));
+  // The game's timeline knew nothing of it: every step at its time, none dropped (a stall of
+  // the loaded page aside).
+  assertPlayedOnTimeline(await game.tones(), titleTune);
   // F2 is no key of the game's, and the switch does not take the keyboard away from it.
   assert.deepEqual((await game.keys()).filter((k) => k.extended && k.code === 60), []);
   await game.press('1');

@@ -3,13 +3,7 @@
 import assert from 'node:assert/strict';
 
 import { GamePage } from './page_session.mjs';
-
-// The title tune's steps as the game plays them: [hz, ms].
-const titleTune = [
-  [440, 150], [392, 150], [440, 600], [392, 175], [349, 175], [329, 200], [294, 200],
-  [277, 250], [294, 600], [0, 175], [440, 150], [394, 150], [440, 600], [330, 200],
-  [349, 200], [277, 250], [294, 600],
-];
+import { assertPlayedOnTimeline, titleTune } from './timeline.mjs';
 
 // Run in the page before its scripts: the page's promise rejections that nobody handled.
 function recordRejections() {
@@ -85,16 +79,8 @@ export async function playsOn(game, route) {
   await game.press('1');
   await game.waitFor('INSERIMENTO CODICI SEGRETI', 5000);
 
-  const tones = (await game.tones()).slice(0, titleTune.length + 1);
-  assert.deepEqual(tones.slice(0, -1).map((t) => t.hz), titleTune.map(([hz]) => hz));
-  // Each step as long as the tune's table has it; a page stalled for longer than the
-  // timeline catches up (a loaded machine, two pages at once) lengthens its step, never
-  // shortens one.
-  tones.slice(1).forEach((t, i) => {
-    const [, ms] = titleTune[i];
-    const took = t.at - tones[i].at;
-    assert.ok(took >= ms && took < ms + 5000, `step ${i + 1}: ${took} ms, not ${ms}`);
-  });
+  // A loaded machine, or two pages at once, may stall a page past what its timeline catches up.
+  assertPlayedOnTimeline(await game.tones(), titleTune);
   // A closed context fails where each browser fails it; only the game's going on counts.
   if (route) assert.equal(await game.page.evaluate(() => window.misteroAudio.route()), route);
   assert.deepEqual(game.errors, []);
