@@ -33,6 +33,11 @@ test('F2 and the switch silence the title tune at once and bring it back', async
   await game.page.evaluate(() => { window.misteroAudio.capture = true; });
   await game.press('x');
   await game.page.waitForFunction(() => window.misteroTones().length >= 3);
+  // Until the tune is heard: on a busy machine the sound's stream may start a while after the
+  // game's first tones.
+  await game.page.waitForFunction(() => window.misteroAudio.streams.some(
+      (s) => s.chunks.some((chunk) => chunk.some((x) => Math.abs(x) > 0.1))), null,
+      {timeout: 2000}).catch(() => assert.fail('the title tune was not heard in its first 2 s'));
 
   await game.press('F2');
   const mutedAt = await now(game);
