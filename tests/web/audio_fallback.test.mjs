@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
 import { failures, openBroken, playsOn } from './lib/broken_audio.mjs';
-import { useSession } from './lib/page_session.mjs';
+import { loudestSample, useSession } from './lib/page_session.mjs';
 
 const session = useSession();
 
@@ -24,13 +24,7 @@ describe('Web Audio failing', {concurrency: 2}, () => {
     await game.page.evaluate(() => { window.misteroAudio.capture = true; });
     await game.press('x');
     await game.waitFor('Quanti giocatori [1-6]', 15000);
-    const loudest = await game.page.evaluate(() => {
-      let most = 0;
-      for (const s of window.misteroAudio.streams) {
-        for (const chunk of s.chunks) for (const x of chunk) most = Math.max(most, Math.abs(x));
-      }
-      return most;
-    });
+    const loudest = await loudestSample(game.page);
     assert.ok(loudest > 0.1, `the loudest sample is ${loudest}`);
     assert.deepEqual(game.errors, []);
     await game.close();

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
 
-import { pageDir, useSession } from './lib/page_session.mjs';
+import { heard, pageDir, useSession } from './lib/page_session.mjs';
 
 const session = useSession();
 const workletModule = path.join(pageDir, '..', 'speaker-worklet.wasm');
@@ -108,9 +108,7 @@ for (const [how, open] of pages) {
     await page.evaluate(() => { window.misteroAudio.capture = true; });
     await page.keyboard.press('x');
     // The title tune sounds, and a second after it the stream stops and the context with it.
-    await page.waitForFunction(() => window.misteroAudio.streams.some(
-        (s) => s.chunks.some((chunk) => chunk.some((x) => Math.abs(x) > 0.1))), null,
-                               {timeout: 10000});
+    await heard(page, 10000);
     assert.equal(await page.evaluate(() => window.misteroAudio.route()), 'worklet');
     await page.waitForFunction(() => window.misteroAudio.state() === 'suspended', null,
                                {timeout: 15000});

@@ -4,26 +4,13 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { GamePage, useSession } from './lib/page_session.mjs';
+import { GamePage, heard, loudestSample, useSession } from './lib/page_session.mjs';
 import { assertPlayedOnTimeline, titleTune } from './lib/timeline.mjs';
 
 const session = useSession();
 
 const switchLabel = (game) =>
   game.page.evaluate(() => document.getElementById('sound').textContent);
-
-// The loudest sample of every stream whose callback came between the two moments.
-const loudestBetween = (game, from, to) => game.page.evaluate(([from, to]) => {
-  let most = 0;
-  for (const s of window.misteroAudio.streams) {
-    s.chunks.forEach((chunk, k) => {
-      if (s.times[k] > from && s.times[k] < to) {
-        for (const x of chunk) most = Math.max(most, Math.abs(x));
-      }
-    });
-  }
-  return most;
-}, [from, to]);
 
 const now = (game) => game.page.evaluate(() => performance.now());
 
@@ -35,9 +22,8 @@ test('F2 and the switch silence the title tune at once and bring it back', async
   await game.page.waitForFunction(() => window.misteroTones().length >= 3);
   // Until the tune is heard: on a busy machine the sound's stream may start a while after the
   // game's first tones.
-  await game.page.waitForFunction(() => window.misteroAudio.streams.some(
-      (s) => s.chunks.some((chunk) => chunk.some((x) => Math.abs(x) > 0.1))), null,
-      {timeout: 2000}).catch(() => assert.fail('the title tune was not heard in its first 2 s'));
+  await heard(game.page, 2000)
+      .catch(() => assert.fail('the title tune was not heard in its first 2 s'));
 
   await game.press('F2');
   const mutedAt = await now(game);
@@ -50,11 +36,11 @@ test('F2 and the switch silence the title tune at once and bring it back', async
   await game.waitFor('Quanti giocatori [1-6]', 12000);
   const overAt = await now(game);
 
-  assert.ok(await loudestBetween(game, 0, mutedAt) > 0.1, 'the tune sounded before F2');
+  assert.ok(await loudestSample(game.page, 0, mutedAt) > 0.1, 'the tune sounded before F2');
   // Room for the chunks already on their way from the audio thread on a busy machine.
-  const muted = await loudestBetween(game, mutedAt + 250, backAt);
+  const muted = await loudestSample(game.page, mutedAt + 250, backAt);
   assert.ok(muted < 0.01, `a sample of ${muted} after F2`);
-  assert.ok(await loudestBetween(game, backAt + 700, overAt) > 0.1,
+  assert.ok(await loudestSample(game.page, backAt + 700, overAt) > 0.1,
             'the tones after the switch did not sound');
 
   // The game's timeline knew nothing of it: every step at its time, none dropped (a stall of

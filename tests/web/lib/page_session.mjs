@@ -152,6 +152,28 @@ export class GamePage {
   }
 }
 
+// The loudest sample the page's speaker sent (window.misteroAudio.capture set before the
+// sound), in the chunks whose callbacks came between the two moments (performance.now()).
+export function loudestSample(page, from = -Infinity, to = Infinity) {
+  return page.evaluate(([from, to]) => {
+    let most = 0;
+    for (const s of window.misteroAudio.streams) {
+      s.chunks.forEach((chunk, k) => {
+        if (s.times[k] > from && s.times[k] < to) {
+          for (const x of chunk) most = Math.max(most, Math.abs(x));
+        }
+      });
+    }
+    return most;
+  }, [from, to]);
+}
+
+// Until a captured sample is loud: the sound is heard, not only scheduled.
+export function heard(page, timeout) {
+  return page.waitForFunction(() => window.misteroAudio.streams.some(
+      (s) => s.chunks.some((chunk) => chunk.some((x) => Math.abs(x) > 0.1))), null, {timeout});
+}
+
 // Waits until the page's next frames are painted.
 export async function painted(page) {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
