@@ -7,7 +7,7 @@
 # Of the speaker's parts the page takes only the synth (mistero_synth): it plays it through Web
 # Audio, with no thread and no audio library.
 mistero_library(mistero_web src/platform/web/*.cpp src/platform/web/*.h)
-target_link_libraries(mistero_web PUBLIC mistero_console mistero_platform_common
+target_link_libraries(mistero_web PUBLIC mistero_console
     PRIVATE mistero_vga mistero_synth)
 # The worklet's speaker is a module of its own (below), not part of the program.
 get_target_property(web_sources mistero_web SOURCES)

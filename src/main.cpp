@@ -11,8 +11,8 @@
 
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
-#include "platform/common/printable.h"
-#include "platform/common/standard_streams.h"
+#include "platform/native/printable.h"
+#include "platform/native/standard_streams.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/window/window_platform.h"
 #include "turns/main_program.h"

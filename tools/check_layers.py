@@ -20,19 +20,20 @@ ALLOWED = {
     "ui": ["help", "world", "console"],
     **{s: GAME_BASE for s in SUBSYSTEMS},
     "turns": GAME_BASE + SUBSYSTEMS,
-    "platform/common": ["console"],
+    "platform/native": ["console"],
     "platform/synth": ["console"],
     # SDL2's functions, loaded at their first call; the audio device and the window link it.
     "platform/loader": [],
-    "platform/audio": ["platform/synth", "platform/common", "console"],
-    "platform/terminal": ["platform/audio", "platform/common", "console"],
+    "platform/audio": ["platform/synth", "platform/native", "console"],
+    "platform/terminal": ["platform/audio", "platform/native", "console"],
     "platform/vga": ["console"],
-    "platform/window": ["platform/vga", "platform/audio", "platform/common", "console"],
+    "platform/window": ["platform/vga", "platform/audio", "platform/native", "console"],
     # main.cpp and web_main.cpp; main asks the speaker whether its thread was left running.
-    ".": ["turns", "console", "platform/common", "platform/audio", "platform/terminal",
+    ".": ["turns", "console", "platform/native", "platform/audio", "platform/terminal",
           "platform/window", "platform/web"],
-    # The page plays the synth through Web Audio: SDL's device and its threads are not for it.
-    "platform/web": ["platform/vga", "platform/synth", "platform/common", "console"],
+    # The page plays the synth through Web Audio: SDL's device and its threads are not for it,
+    # nor the native platforms' signals and files.
+    "platform/web": ["platform/vga", "platform/synth", "console"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

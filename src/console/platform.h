@@ -10,12 +10,10 @@
 
 #include "console/key_hint.h"
 #include "console/keys.h"
+#include "console/millis.h"
 #include "console/screen_image.h"
 
 namespace mistero {
-
-// Milliseconds on a steady clock; only differences matter.
-using Millis = std::int64_t;
 
 // A kept copy of an interrupted game is never larger than this; anything larger is not one.
 inline constexpr std::size_t MaxKeptGameBytes = 4096;
@@ -23,7 +21,7 @@ inline constexpr std::size_t MaxKeptGameBytes = 4096;
 // Ending the program: the calls that take signals or input can throw instead of returning.
 // ProgramExit (console/program_exit.h) on a keyboard break (Ctrl+C, status BreakStatus) or a
 // signal to stop (SIGTERM, SIGHUP, SIGQUIT: status 128 + the signal), never keeping the
-// screen; TerminalLost (platform/common/platform_errors.h) when the display went away (its
+// screen; TerminalLost (console/platform_errors.h) when the display went away (its
 // input ended) or can no longer be waited on (its timer or its wait failed, or it refused
 // the game's modes after a stop). Either unwinds to main, which gives the terminal back
 // before anything is printed. A suspend (Ctrl+Z) and a resize are handled inside the same

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/kept_game_file.h"
+#include "platform/native/kept_game_file.h"
 #include "support/scripted_platform.h"
 #include "world/catalogues.h"
 #include "world/deal.h"

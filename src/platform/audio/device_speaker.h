@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "console/platform.h"
+#include "console/millis.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/speaker.h"
 

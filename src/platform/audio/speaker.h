@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "console/platform.h"
+#include "console/millis.h"
 
 namespace mistero {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/platform.h"
+#include "console/millis.h"
 
 namespace mistero {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <span>
 
-#include "console/platform.h"
+#include "console/millis.h"
 #include "platform/synth/square_synth.h"
 #include "platform/synth/tone_queue.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "console/keys.h"
-#include "platform/common/printable.h"
+#include "platform/native/printable.h"
 
 namespace mistero {
 namespace {

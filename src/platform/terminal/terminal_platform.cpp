@@ -23,9 +23,9 @@
 
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
-#include "platform/common/key_buffer.h"
-#include "platform/common/signal_pipe.h"
-#include "platform/common/system_clock.h"
+#include "console/key_buffer.h"
+#include "platform/native/signal_pipe.h"
+#include "platform/native/system_clock.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/stderr_aside.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "console/platform.h"
+#include "console/millis.h"
 
 namespace mistero::vga {
 

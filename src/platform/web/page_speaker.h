@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "console/platform.h"
+#include "console/millis.h"
 #include "platform/synth/tone_queue.h"
 #include "platform/synth/tone_renderer.h"
 

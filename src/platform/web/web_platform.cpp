@@ -15,7 +15,7 @@
 
 #include "console/cp437.h"
 #include "console/program_exit.h"
-#include "platform/common/key_buffer.h"
+#include "console/key_buffer.h"
 #include "platform/vga/cursor_blink.h"
 #include "platform/vga/picture.h"
 #include "platform/vga/scale_layout.h"

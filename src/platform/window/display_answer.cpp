@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/common/system_clock.h"
+#include "platform/native/system_clock.h"
 
 namespace mistero {
 namespace {

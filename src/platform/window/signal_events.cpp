@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/common/platform_errors.h"
-#include "platform/common/system_clock.h"
+#include "console/platform_errors.h"
+#include "platform/native/system_clock.h"
 
 namespace mistero {
 

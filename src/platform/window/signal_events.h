@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <thread>
 
-#include "platform/common/signal_pipe.h"
+#include "platform/native/signal_pipe.h"
 
 namespace mistero {
 

@@ -20,9 +20,9 @@
 
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
-#include "platform/common/key_buffer.h"
-#include "platform/common/printable.h"
-#include "platform/common/system_clock.h"
+#include "console/key_buffer.h"
+#include "platform/native/printable.h"
+#include "platform/native/system_clock.h"
 #include "platform/vga/cursor_blink.h"
 #include "platform/vga/picture.h"
 #include "platform/window/display_answer.h"

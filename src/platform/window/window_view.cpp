@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/common/platform_errors.h"
+#include "console/platform_errors.h"
 #include "platform/vga/vga_palette.h"
 #include "platform/window/display_probe.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/common/system_clock.h"
+#include "platform/native/system_clock.h"
 
 namespace mistero {
 namespace {

@@ -1,5 +1,5 @@
 // Outside text made safe to print on a terminal.
-#include "platform/common/printable.h"
+#include "platform/native/printable.h"
 
 namespace mistero {
 

@@ -1,12 +1,12 @@
 // The self-pipe: each caught signal writes its number, the waits read them.
-#include "platform/common/signal_pipe.h"
+#include "platform/native/signal_pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/common/platform_errors.h"
+#include "console/platform_errors.h"
 
 namespace mistero {
 namespace {

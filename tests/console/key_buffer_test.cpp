@@ -1,5 +1,5 @@
 // The keys typed ahead: kept in order up to the PC's fifteen, dropped beyond them.
-#include "platform/common/key_buffer.h"
+#include "console/key_buffer.h"
 
 #include <gtest/gtest.h>
 

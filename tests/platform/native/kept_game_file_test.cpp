@@ -1,7 +1,7 @@
 // The kept copy's file: what is stored comes back, with the owner's modes only; a failed store
 // keeps the last copy; links, folders, pipes and oversized files where the copy or its folder
 // should be are never followed, never block and are set aside, not deleted.
-#include "platform/common/kept_game_file.h"
+#include "platform/native/kept_game_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

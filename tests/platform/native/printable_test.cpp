@@ -1,5 +1,5 @@
 // Outside text in messages: nothing but printable ASCII reaches the terminal.
-#include "platform/common/printable.h"
+#include "platform/native/printable.h"
 
 #include <gtest/gtest.h>
 

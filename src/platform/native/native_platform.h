@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "platform/common/kept_game_file.h"
+#include "platform/native/kept_game_file.h"
 
 namespace mistero {
 

@@ -1,6 +1,6 @@
 // The signal pipe in a real process: signals sent by other processes come through the pipe in
 // the order they came, none lost, without ever blocking; the handling before it comes back.
-#include "platform/common/signal_pipe.h"
+#include "platform/native/signal_pipe.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/common/platform_errors.h"
+#include "console/platform_errors.h"
 #include "support/case_name.h"
 
 namespace mistero {

@@ -1,6 +1,6 @@
 // The kept copy as a file: every step works on names inside the opened folder, so nothing can
 // be swapped for a link between a check and its use.
-#include "platform/common/kept_game_file.h"
+#include "platform/native/kept_game_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // The system's clocks, read as the platforms need them.
-#include "platform/common/system_clock.h"
+#include "platform/native/system_clock.h"
 
 #include <ctime>
 

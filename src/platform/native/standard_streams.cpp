@@ -1,5 +1,5 @@
 // The standard streams made safe before anything else is opened.
-#include "platform/common/standard_streams.h"
+#include "platform/native/standard_streams.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The standard streams secured in a child started without them: each closed one is /dev/null
 // and a descriptor opened after can never take its number; SIGPIPE no longer ends it.
-#include "platform/common/standard_streams.h"
+#include "platform/native/standard_streams.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The native platforms' shared calls: the kept copy, written at the next wait for a key.
-#include "platform/common/native_platform.h"
+#include "platform/native/native_platform.h"
 
-#include "platform/common/system_clock.h"
+#include "platform/native/system_clock.h"
 
 namespace mistero {
 
