@@ -59,7 +59,16 @@ add_custom_command(OUTPUT ${worklet_library}
     COMMENT "Carrying the audio worklet in ${worklet_library}" VERBATIM)
 add_custom_target(mistero_worklet_library DEPENDS ${worklet_library})
 
-set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/page.js)
+# The page's scripts, plain JavaScript before the program (the page, its on-screen keys, its
+# sound, its storage), and the program's calls into them, emscripten's library.
+set(web_dir ${PROJECT_SOURCE_DIR}/src/platform/web)
+set(page_scripts ${web_dir}/page.js ${web_dir}/page_touch_keys.js ${web_dir}/page_audio.js
+    ${web_dir}/page_kept.js)
+set(web_library ${web_dir}/page_calls.js)
+set(page_script_options)
+foreach(script ${page_scripts})
+    list(APPEND page_script_options "SHELL:--pre-js ${script}")
+endforeach()
 # The entry point is compiled once for both programs below.
 add_library(mistero_page_main OBJECT src/web_main.cpp)
 target_compile_options(mistero_page_main PRIVATE -fexceptions)
@@ -75,7 +84,7 @@ function(mistero_page_program target name)
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME ${name} SUFFIX .js
         RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}
-        LINK_DEPENDS "${web_library};${worklet_library}")
+        LINK_DEPENDS "${page_scripts};${web_library};${worklet_library}")
     add_dependencies(${target} mistero_worklet_library)
     mistero_emscripten_link(${target})
     target_link_options(${target} PRIVATE
@@ -89,6 +98,7 @@ function(mistero_page_program target name)
         -sFILESYSTEM=0
         -sEXIT_RUNTIME=0
         "-sEXPORTED_RUNTIME_METHODS=[]"
+        ${page_script_options}
         "SHELL:--js-library ${web_library}"
         "SHELL:--js-library ${worklet_library}"
         ${ARGN})

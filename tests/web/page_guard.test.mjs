@@ -51,8 +51,9 @@ test('the page that ships has no test hooks, keeps no key and plays under the po
     assert.deepEqual(await game.page.evaluate((names) => ({
       hooks: names.filter((h) => h in window),
       // No list of the page's holds more than a place's two numbers after a code typed twice.
-      lists: Object.entries(MisteroPage).filter(([, v]) => Array.isArray(v) && v.length > 2)
-          .map(([k]) => k),
+      lists: Object.entries({MisteroPage, MisteroTouch, MisteroAudio, MisteroKept})
+          .flatMap(([name, part]) => Object.entries(part)
+              .filter(([, v]) => Array.isArray(v) && v.length > 2).map(([k]) => name + '.' + k)),
     }), hooks), {hooks: [], lists: []});
     // The sound in its worklet, loaded under the policy too.
     assert.equal(await game.page.evaluate(() => window.misteroAudio.route()), 'worklet');

@@ -1,5 +1,5 @@
-// The page's side of the browser platform: the functions of page.js, linked into the program
-// as imports (emscripten's JavaScript library).
+// The page's side of the browser platform: the functions of page_calls.js, linked into the
+// program as imports (emscripten's JavaScript library).
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,8 @@
 // What the page's tests read, in the tests' build of the page only (a second link of the same
-// program with this library after page.js): the screen model's text, the game's tone changes
+// program with this library after page_calls.js): the screen model's text, the game's tone changes
 // and the keys the page gave the program; and the events a test makes in a player's stead
 // (marked fromTest), where no trusted one can be had. The page that ships keeps none of it.
 mergeInto(LibraryManager.library, {
-  $MisteroTest__deps: ['$MisteroPage'],
   $MisteroTest__postset: 'MisteroTest.watch();',
   $MisteroTest: {
     tones: [],  // every tone change of the game's timeline
