@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/key_buffer.h"
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
-#include "console/key_buffer.h"
 #include "platform/native/printable.h"
 #include "platform/native/system_clock.h"
 #include "platform/vga/cursor_blink.h"
