@@ -89,11 +89,15 @@ const MisteroPage = {
       P.say(UTF8ToString(_WebSpokenScreen()));
     });
     P.soundButton = document.getElementById('sound');
-    P.soundButton.addEventListener('click', function() {
+    P.soundButton.addEventListener('click', function(e) {
       MisteroAudio.wake();
       P.setSound(!P.sound);
-      // The keyboard's keys go on to the game, not to the switch.
-      if (!T.shown && P.hint.kind != P.Secret) P.ime.focus({preventScroll: true});
+      // Clicked with a mouse, the focus goes back to the input method's field, so that Enter
+      // and Space go on to the game; pressed from the keyboard (no pointer's clicks counted)
+      // the switch keeps the focus the player took it to.
+      if (e.detail > 0 && !T.shown && P.hint.kind != P.Secret) {
+        P.ime.focus({preventScroll: true});
+      }
     });
     // A device that is touched shows its keys from the start; a desktop takes an input
     // method's text through the hidden field, which keeps the focus.
@@ -280,6 +284,13 @@ const MisteroPage = {
       return;
     }
     MisteroAudio.wake();
+    var plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+    // Tab and Shift+Tab move the keyboard's focus among the page's buttons, as on any page;
+    // no question of the game's asks for them.
+    if (e.key == 'Tab' && plain) return;
+    // Enter and Space press the page's button that has the focus; every other key is the
+    // game's wherever the focus is.
+    if ((e.key == 'Enter' || e.key == ' ') && plain && !e.shiftKey && P.onButton()) return;
     // F2 is the page's own key, no question of the game's: the sound off and on.
     if (e.key == 'F2' && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
       e.preventDefault();
@@ -289,6 +300,13 @@ const MisteroPage = {
     var r = P.give(e.key, e.code, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
                                   (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0));
     if ((r & 0xff) != P.Browser) e.preventDefault();
+  },
+
+  // The keyboard's focus is on one of the page's buttons ("Leggi lo schermo", the sound's
+  // switch, an on-screen key).
+  onButton() {
+    var a = document.activeElement;
+    return !!a && a.tagName == 'BUTTON';
   },
 
   // Text from an input method, each character once: a composition's at its end, any
