@@ -38,6 +38,7 @@ const MisteroPage = {
     // The style sheet's blink, on the program's rhythm: one phase shown, one not.
     P.cursor.style.animationDuration = 2 * blinkPhase + 'ms';
     P.line = document.getElementById('line');
+    P.turn = document.getElementById('turn');
     T.board = document.getElementById('keys');
     P.ime = document.getElementById('ime');
     P.speech = document.getElementById('speech');
@@ -175,6 +176,28 @@ const MisteroPage = {
     P.line.style.top = P.lineAlone ? '50%' : box.y + (l[3] + l[5]) / ratio + 'px';
     P.line.style.left = showKeys ? box.x + 'px' : '0';
     P.line.style.width = showKeys ? box.w + 'px' : '100%';
+    P.turnHint(a, below, showKeys ? l[4] / ratio : 0);
+  },
+
+  // A phone held upright, whose picture would be much larger sideways: a line below the keys
+  // says to turn it, where it covers neither the picture nor a key, and goes when the phone
+  // is turned. It is no news of the game's: the live region does not say it.
+  turnHint(a, below, wide) {
+    var P = MisteroPage, T = MisteroTouch, t = P.turn, k = T.area;
+    var turned = wide && k && k.under && a.h > a.w ?
+        T.arrange({x: 0, y: 0, w: a.h, h: a.w}, below).box : null;
+    var show = !!turned && Math.min(turned.w, turned.h * 4 / 3) > wide * 1.2;
+    if (show) {
+      t.hidden = false;
+      // Below the rows of the fullest page of keys, in the middle of the black left there.
+      var columns = Math.max(1, Math.floor(k.w / k.cell));
+      var rows = Math.ceil(T.mostKeys / columns);
+      var lowest = k.y + rows * T.rowHeight(k.h, rows, k.cell);
+      var free = a.y + a.h - lowest, high = t.offsetHeight;
+      show = free >= high + 16;
+      t.style.top = lowest + Math.floor((free - high) / 2) + 'px';
+    }
+    t.hidden = !show;
   },
 
   // The image's rows top to bottom changed: onto the canvas at the next frame.
