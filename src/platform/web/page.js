@@ -86,19 +86,23 @@ const MisteroPage = {
       if (P.composing) P.typed(e.data);
       P.composing = false;
     });
-    document.getElementById('read').addEventListener('click', function() {
+    // Clicked with a mouse, a button gives the focus back to the input method's field, so that
+    // Enter and Space go on to the game; pressed from the keyboard (no pointer's clicks
+    // counted) it keeps the focus the player took it to.
+    var refocus = function(e) {
+      if (e.detail > 0 && !T.shown && P.hint.kind != P.Secret) {
+        P.ime.focus({preventScroll: true});
+      }
+    };
+    document.getElementById('read').addEventListener('click', function(e) {
       P.say(UTF8ToString(_WebSpokenScreen()));
+      refocus(e);
     });
     P.soundButton = document.getElementById('sound');
     P.soundButton.addEventListener('click', function(e) {
       MisteroAudio.wake();
       P.setSound(!P.sound);
-      // Clicked with a mouse, the focus goes back to the input method's field, so that Enter
-      // and Space go on to the game; pressed from the keyboard (no pointer's clicks counted)
-      // the switch keeps the focus the player took it to.
-      if (e.detail > 0 && !T.shown && P.hint.kind != P.Secret) {
-        P.ime.focus({preventScroll: true});
-      }
+      refocus(e);
     });
     // A device that is touched shows its keys from the start; a desktop takes an input
     // method's text through the hidden field, which keeps the focus.
