@@ -21,8 +21,8 @@ const cases = [
   {layout: ['€', 'KeyE'], key: none, prevented: true},  // no such character in code page 437
   {press: 'Enter', key: char(13)},
   {press: 'Backspace', key: char(8)},
-  {press: 'Tab', key: char(9)},
-  {press: 'Shift+Tab', key: ext(15)},
+  {press: 'Tab', key: none, prevented: false},  // the browser's: the focus to the next button
+  {press: 'Shift+Tab', key: none, prevented: false},
   {press: 'Escape', key: char(27)},
   {press: 'Space', key: char(32)},
   ...Array.from({length: 10}, (_, i) => ({press: `F${i + 1}`, key: ext(59 + i)}))

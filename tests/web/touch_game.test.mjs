@@ -30,21 +30,28 @@ test('a whole game by taps, its code secret, its screens told by the live region
   await game.waitFor('Vuoi lasciare questa stanza ? [S-N]');
   assert.equal((await game.keys()).length, keysBefore, 'the code keys were logged');
   assert.deepEqual((await game.shownKeys()).map((k) => k.label),
-                   ['S Sì', 'N No', 'F1', 'ABC', '123']);
+                   ['S Sì', 'N No', 'Aiuto F1', 'ABC', '123']);
 
-  // F1 on the keys opens the help; Esc, a page away, leaves it.
-  await game.tap('F1 aiuto');
+  // Aiuto (F1) on the keys opens the help; Esci (Esc), a page away, leaves it.
+  await game.tap('Aiuto');
   await game.waitFor('- OPZIONE D` AIUTO (Tasto F1) -');
-  await game.tap('Esc');
+  await game.tap('Esci');
   await game.page.waitForFunction(() => !window.misteroScreenText().includes('OPZIONE D` AIUTO'));
   assert.match(await game.screen(), /Vuoi lasciare questa stanza \? \[S-N\]/);
   await game.tap('No');
   await game.waitFor('Premi un tasto per continuare.');
   await game.tap('Invio');
   await game.waitFor('Scegli l`opzione');
+  // The menu's digits carry a word of their option's.
+  assert.deepEqual((await game.shownKeys()).map((k) => [k.label, k.name]), [
+    ['1 Fermo', 'Fermo'], ['2 Prendi', 'Prendi'], ['3 Lasci', 'Lasci'],
+    ['4 Nascondi', 'Nascondi'], ['5 Cerca', 'Cerca'], ['6 Deruba', 'Deruba'],
+    ['7 Accusa', 'Accusa'], ['Aiuto F1', 'Aiuto'], ['ABC', 'Lettere'],
+    ['123', 'Numeri e altri tasti'],
+  ]);
 
   // A take: the objects in view, or none.
-  await game.tap('2');
+  await game.tap('Prendi');
   await game.waitFor('- Prendi un oggetto nella stanza -');
   if (!(await game.screen()).includes('Non c`è niente da prendere')) {
     await game.tap('0', 'Invio');  // nothing taken ends the turn
@@ -70,7 +77,7 @@ test('a whole game by taps, its code secret, its screens told by the live region
   assert.match(await game.screen(), /Scegli l`opzione/);
 
   // The only player accuses falsely: the victim is never number 10.
-  await game.tap('7', '1', '0', 'Invio', '1', 'Invio', '1', 'Invio', '1', 'Invio');
+  await game.tap('Accusa', '1', '0', 'Invio', '1', 'Invio', '1', 'Invio', '1', 'Invio');
   await game.waitFor('Nessun giocatore ha risolto il caso.', 30000);
   assert.match(await game.screen(), /La soluzione esatta :\n\n {22}VITTIMA {3}: \S/);
   await game.waitForLine('Premi Invio per una nuova partita');

@@ -38,6 +38,7 @@ const MisteroPage = {
     // The style sheet's blink, on the program's rhythm: one phase shown, one not.
     P.cursor.style.animationDuration = 2 * blinkPhase + 'ms';
     P.line = document.getElementById('line');
+    P.turn = document.getElementById('turn');
     T.board = document.getElementById('keys');
     P.ime = document.getElementById('ime');
     P.speech = document.getElementById('speech');
@@ -85,15 +86,23 @@ const MisteroPage = {
       if (P.composing) P.typed(e.data);
       P.composing = false;
     });
-    document.getElementById('read').addEventListener('click', function() {
+    // Clicked with a mouse, a button gives the focus back to the input method's field, so that
+    // Enter and Space go on to the game; pressed from the keyboard (no pointer's clicks
+    // counted) it keeps the focus the player took it to.
+    var refocus = function(e) {
+      if (e.detail > 0 && !T.shown && P.hint.kind != P.Secret) {
+        P.ime.focus({preventScroll: true});
+      }
+    };
+    document.getElementById('read').addEventListener('click', function(e) {
       P.say(UTF8ToString(_WebSpokenScreen()));
+      refocus(e);
     });
     P.soundButton = document.getElementById('sound');
-    P.soundButton.addEventListener('click', function() {
+    P.soundButton.addEventListener('click', function(e) {
       MisteroAudio.wake();
       P.setSound(!P.sound);
-      // The keyboard's keys go on to the game, not to the switch.
-      if (!T.shown && P.hint.kind != P.Secret) P.ime.focus({preventScroll: true});
+      refocus(e);
     });
     // A device that is touched shows its keys from the start; a desktop takes an input
     // method's text through the hidden field, which keeps the focus.
@@ -171,6 +180,28 @@ const MisteroPage = {
     P.line.style.top = P.lineAlone ? '50%' : box.y + (l[3] + l[5]) / ratio + 'px';
     P.line.style.left = showKeys ? box.x + 'px' : '0';
     P.line.style.width = showKeys ? box.w + 'px' : '100%';
+    P.turnHint(a, below, showKeys ? l[4] / ratio : 0);
+  },
+
+  // A phone held upright, whose picture would be much larger sideways: a line below the keys
+  // says to turn it, where it covers neither the picture nor a key, and goes when the phone
+  // is turned. It is no news of the game's: the live region does not say it.
+  turnHint(a, below, wide) {
+    var P = MisteroPage, T = MisteroTouch, t = P.turn, k = T.area;
+    var turned = wide && k && k.under && a.h > a.w ?
+        T.arrange({x: 0, y: 0, w: a.h, h: a.w}, below).box : null;
+    var show = !!turned && Math.min(turned.w, turned.h * 4 / 3) > wide * 1.2;
+    if (show) {
+      t.hidden = false;
+      // Below the rows of the fullest page of keys, in the middle of the black left there.
+      var columns = Math.max(1, Math.floor(k.w / k.cell));
+      var rows = Math.ceil(T.mostKeys / columns);
+      var lowest = k.y + rows * T.rowHeight(k.h, rows, k.cell);
+      var free = a.y + a.h - lowest, high = t.offsetHeight;
+      show = free >= high + 16;
+      t.style.top = lowest + Math.floor((free - high) / 2) + 'px';
+    }
+    t.hidden = !show;
   },
 
   // The image's rows top to bottom changed: onto the canvas at the next frame.
@@ -280,6 +311,13 @@ const MisteroPage = {
       return;
     }
     MisteroAudio.wake();
+    var plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+    // Tab and Shift+Tab move the keyboard's focus among the page's buttons, as on any page;
+    // no question of the game's asks for them.
+    if (e.key == 'Tab' && plain) return;
+    // Enter and Space press the page's button that has the focus; every other key is the
+    // game's wherever the focus is.
+    if ((e.key == 'Enter' || e.key == ' ') && plain && !e.shiftKey && P.onButton()) return;
     // F2 is the page's own key, no question of the game's: the sound off and on.
     if (e.key == 'F2' && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
       e.preventDefault();
@@ -289,6 +327,13 @@ const MisteroPage = {
     var r = P.give(e.key, e.code, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
                                   (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0));
     if ((r & 0xff) != P.Browser) e.preventDefault();
+  },
+
+  // The keyboard's focus is on one of the page's buttons ("Leggi lo schermo", the sound's
+  // switch, an on-screen key).
+  onButton() {
+    var a = document.activeElement;
+    return !!a && a.tagName == 'BUTTON';
   },
 
   // Text from an input method, each character once: a composition's at its end, any

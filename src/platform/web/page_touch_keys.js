@@ -79,7 +79,8 @@ const MisteroTouch = {
     return plan.box;
   },
 
-  // The on-screen keys: [label, key, code, spoken name, class].
+  // The on-screen keys: [label, key, code, spoken name, class, the keyboard's name shown
+  // small beside the label].
   letters() {
     var out = [];
     for (var i = 0; i < 26; ++i) {
@@ -99,18 +100,21 @@ const MisteroTouch = {
   named: {
     enter: ['Invio', 'Enter', 'Enter', 'Invio', 'wide'],
     back: ['⌫', 'Backspace', 'Backspace', 'Cancella', ''],
-    escape: ['Esc', 'Escape', 'Escape', 'Esc', ''],
-    help: ['F1', 'F1', 'F1', 'F1 aiuto', ''],
+    escape: ['Esci', 'Escape', 'Escape', 'Esci', 'wide', 'Esc'],
+    help: ['Aiuto', 'F1', 'F1', 'Aiuto', 'wide', 'F1'],
     space: ['Spazio', ' ', 'Space', 'Spazio', 'wide'],
     toLetters: ['ABC', null, 1, 'Lettere', ''],
     toDigits: ['123', null, 2, 'Numeri e altri tasti', ''],
     toAnswers: ['◀', null, 0, 'Risposte', ''],
     again: ['Nuova partita', 'Enter', 'Enter', 'Nuova partita', 'wide answer'],
   },
-  // What an answer key says: the directions and yes or no in words.
+  // What an answer key says: the directions, yes or no, and the options of the turn's menu
+  // (its only question of the seven digits) in a word of each.
   answerNames: {
     NSEO: {N: 'Nord', S: 'Sud', E: 'Est', O: 'Ovest'},
     SN: {S: 'Sì', N: 'No'},
+    1234567: {1: 'Fermo', 2: 'Prendi', 3: 'Lasci', 4: 'Nascondi', 5: 'Cerca', 6: 'Deruba',
+              7: 'Accusa'},
   },
 
   // The keys of the page shown now: first those the question accepts.
@@ -129,7 +133,7 @@ const MisteroTouch = {
         var name = names[c];
         return [name ? c + ' ' + name : c, c.toLowerCase(),
                 /[0-9]/.test(c) ? 'Digit' + c : 'Key' + c, name || c,
-                h.keys.length <= 4 ? 'wide answer' : 'answer'];
+                h.keys.length <= 4 || name ? 'wide answer' : 'answer'];
       });
     } else if (h.kind == P.Line) {
       list = T.digits().map(function(k) { return k.slice(0, 4).concat(['answer']); });
@@ -160,6 +164,11 @@ const MisteroTouch = {
       b.type = 'button';
       b.tabIndex = -1;
       b.textContent = k[0];
+      if (k[5]) {
+        var small = document.createElement('small');
+        small.textContent = k[5];
+        b.append(' ', small);
+      }
       b.setAttribute('aria-label', k[3]);
       if (k[4]) b.className = k[4];
       b.dataset.key = k[1] === null ? '' : k[1];

@@ -2,7 +2,9 @@
 #include "platform/web/screen_speech.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
 
@@ -33,12 +35,96 @@ bool ScrolledOn(std::string_view then, std::string_view now) {
     return false;
 }
 
-}  // namespace
+char32_t CharAt(const ScreenImage& screen, int column, int row) {
+    return Cp437ToUnicode(screen.At(column, row).ch);
+}
 
-std::string SpokenRow(const ScreenImage& screen, int row) {
+// A part of the screen, columns and rows inclusive.
+struct Area {
+    int left, top, right, bottom;
+    bool Holds(int column, int row) const {
+        return column >= left && column <= right && row >= top && row <= bottom;
+    }
+};
+
+// Frames drawn with double lines (╔ to ╝) that hold box joints inside, three or more on a
+// row: a drawing such as the villa's plan, whose room names and doors mean nothing read row
+// by row. A frame that holds only text (a message, a key's box) is no drawing.
+std::vector<Area> DrawingsOf(const ScreenImage& screen) {
+    std::vector<Area> out;
+    for (int top = 1; top < ScreenRows; ++top) {
+        for (int left = 1; left < ScreenColumns; ++left) {
+            if (CharAt(screen, left, top) != U'╔') continue;
+            int right = left + 1;
+            while (right < ScreenColumns && CharAt(screen, right, top) != U'╗' &&
+                   Drawing(CharAt(screen, right, top))) {
+                ++right;
+            }
+            int bottom = top + 1;
+            while (bottom < ScreenRows && CharAt(screen, left, bottom) != U'╚' &&
+                   Drawing(CharAt(screen, left, bottom))) {
+                ++bottom;
+            }
+            if (CharAt(screen, right, top) != U'╗' || CharAt(screen, left, bottom) != U'╚' ||
+                CharAt(screen, right, bottom) != U'╝') {
+                continue;
+            }
+            for (int row = top + 1; row < bottom; ++row) {
+                int joints = 0;
+                for (int column = left + 1; column < right; ++column) {
+                    joints += Joint(CharAt(screen, column, row)) ? 1 : 0;
+                }
+                if (joints >= 3) {
+                    out.push_back({left, top, right, bottom});
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// The title's rows whose words the screen spells out in spaced capitals beside block letters
+// ("M" and "V" drawn, "I S T E R O" and "I L L A" written): what they say.
+struct SpelledRow {
+    std::string_view shown, said;
+};
+constexpr std::array<SpelledRow, 2> SpelledRows = {{
+    {"I S T E R O A I L L A", "Mistero a Villa Arcenti"},
+    {"R C E N T I PC IBM VERSION 2.0", "PC IBM VERSION 2.0"},
+}};
+
+// The title's credits, as the marquee shows them (its underscores as blanks), and said
+// whole: any window of the marquee on them says them all, once.
+constexpr std::string_view CreditsShown =
+    "MISTERO A VILLA ARCENTI PER PC IBM VERSIONE 2.0 gioco scritto dalla squadra di Villa "
+    "Arcenti musica della banda del borgo grazie alla prima edizione";
+constexpr std::string_view CreditsSaid =
+    "Mistero a Villa Arcenti per PC IBM versione 2.0. Gioco scritto dalla squadra di Villa "
+    "Arcenti. Musica della banda del borgo. Grazie alla prima edizione.";
+constexpr std::size_t ShortestCreditsWindow = 12;
+
+// A marquee's window on the credits: on the credits, or on their end and their start again.
+bool OnCredits(std::string_view words) {
+    if (words.size() < ShortestCreditsWindow) return false;
+    std::string around(CreditsShown);
+    around += ' ';
+    around += CreditsShown;
+    return around.find(words) != std::string::npos;
+}
+
+// A row as words: blanks and drawing characters (and the cells of a drawing) run together,
+// of a row that crosses another drawing only the words before it, the title's spelled and
+// scrolling words said as words.
+std::string RowWords(const ScreenImage& screen, int row, const std::vector<Area>& drawings) {
+    const auto inDrawing = [&](int column) {
+        return std::any_of(drawings.begin(), drawings.end(),
+                           [&](const Area& a) { return a.Holds(column, row); });
+    };
     int joints = 0, firstDrawing = 0;
     for (int column = ScreenColumns; column >= 1; --column) {
-        const char32_t c = Cp437ToUnicode(screen.At(column, row).ch);
+        if (inDrawing(column)) continue;
+        const char32_t c = CharAt(screen, column, row);
         if (Joint(c)) ++joints;
         if (Drawing(c)) firstDrawing = column;
     }
@@ -47,8 +133,8 @@ std::string SpokenRow(const ScreenImage& screen, int row) {
     std::string out;
     bool blank = false;
     for (int column = 1; column <= last; ++column) {
-        const char32_t c = Cp437ToUnicode(screen.At(column, row).ch);
-        if (c == U' ' || c == 0 || Drawing(c)) {
+        const char32_t c = CharAt(screen, column, row);
+        if (c == U' ' || c == 0 || Drawing(c) || inDrawing(column)) {
             blank = !out.empty();
             continue;
         }
@@ -56,13 +142,33 @@ std::string SpokenRow(const ScreenImage& screen, int row) {
         blank = false;
         AppendUtf8(out, c);
     }
+    for (const SpelledRow& spelled : SpelledRows) {
+        if (out == spelled.shown) return std::string(spelled.said);
+    }
+    if (out.find('_') != std::string::npos) {
+        std::string words;
+        for (char c : out) {
+            const bool gap = c == '_' || c == ' ';
+            if (gap && (words.empty() || words.back() == ' ')) continue;
+            words += gap ? ' ' : c;
+        }
+        while (!words.empty() && words.back() == ' ') words.pop_back();
+        if (OnCredits(words)) return std::string(CreditsSaid);
+    }
     return out;
 }
 
+}  // namespace
+
+std::string SpokenRow(const ScreenImage& screen, int row) {
+    return RowWords(screen, row, DrawingsOf(screen));
+}
+
 std::string SpokenScreen(const ScreenImage& screen) {
+    const std::vector<Area> drawings = DrawingsOf(screen);
     std::string out;
     for (int row = 1; row <= ScreenRows; ++row) {
-        const std::string line = SpokenRow(screen, row);
+        const std::string line = RowWords(screen, row, drawings);
         if (line.empty()) continue;
         if (!out.empty()) out += '\n';
         out += line;
@@ -72,9 +178,10 @@ std::string SpokenScreen(const ScreenImage& screen) {
 
 std::string ScreenSpeech::News(const ScreenImage& screen) {
     const std::array<std::string, ScreenRows> before = said_;
+    const std::vector<Area> drawings = DrawingsOf(screen);
     std::string out;
     for (int row = 1; row <= ScreenRows; ++row) {
-        std::string now = SpokenRow(screen, row);
+        std::string now = RowWords(screen, row, drawings);
         const std::string& then = before[static_cast<std::size_t>(row - 1)];
         std::string_view news = now;
         if (now.empty() || now == then ||

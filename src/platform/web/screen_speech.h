@@ -10,8 +10,10 @@
 namespace mistero {
 
 // A row as a screen reader should say it: UTF-8, the drawing characters (box lines, blocks,
-// shades, the list's square) left out, blanks run together, trimmed; of a row that crosses a
-// drawing (three box joints or more, as in the villa's plan) only the words before it.
+// shades, the list's square) left out, blanks run together, trimmed. A drawing framed in
+// double lines with joints inside (the villa's plan) says nothing, the words beside it do; of
+// a row that crosses another drawing (three box joints or more) only the words before it. The
+// title's spaced capitals and its credits' marquee are said as words.
 std::string SpokenRow(const ScreenImage& screen, int row);
 
 // The whole screen: every row that says something, one a line.

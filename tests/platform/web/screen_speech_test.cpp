@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "console/cp437.h"
+#include "support/game_fixture.h"
+#include "turns/title_screen.h"
+#include "turns/turn_screen.h"
 
 namespace mistero {
 namespace {
@@ -80,6 +84,68 @@ TEST(ScreenSpeechTest, TellsOnlyWhatIsNew) {
     for (const Step& s : steps) EXPECT_EQ(speech.News(s.screen), s.news) << s.what;
     speech.Forget();
     EXPECT_EQ(speech.News(steps[0].screen), steps[0].news) << "after Forget, all again";
+}
+
+// The turn screen at its key prompt, with things in the room: the plan beside the listing
+// says nothing, the words beside it are said alone.
+TEST(ScreenSpeechTest, ATurnScreenIsSaidWithoutTheVillasPlan) {
+    testing::GameFixture f;
+    f.SetUpPlayers(2);
+    f.EmptyRooms();
+    f.State().currentPlayer = 1;
+    for (const char* item : {"LA PISTOLA", "LA CHIAVE MAGICA", "IL FIORETTO"}) {
+        f.PutItem(StartRoomId, item);
+    }
+    f.State().players[1].carried = "LA CORDA";
+    ScreenImage shown;
+    bool taken = false;
+    f.platform.onKeyRead = [&] {
+        if (!taken) shown = f.Screen();
+        taken = true;
+    };
+    f.platform.Type("x");
+    testing::RunUntilEnd([&] { TurnScreen(f.game); });
+    const std::string said = SpokenScreen(shown);
+    EXPECT_EQ(said,
+              "F1=Aiuto\nGiocatore numero 1 ti trovi in L`ANTICAMERA\nHai con te : LA CORDA\n"
+              "Nella stanza vedi quanto segue :\nLA PISTOLA\nLA CHIAVE MAGICA\nIL FIORETTO\n"
+              "Il Giocatore Numero 2\nPremi un tasto per continuare.");
+    EXPECT_EQ(ScreenSpeech().News(shown), said);
+}
+
+// A frame of double lines with no joints inside holds words that are said.
+TEST(ScreenSpeechTest, AFrameOfTextIsNoDrawing) {
+    const ScreenImage screen = ScreenOf({
+        {1, "╔════════╗"},
+        {2, "║ Aiuto  ║  Giardino"},
+        {3, "╚════════╝"},
+    });
+    EXPECT_EQ(SpokenScreen(screen), "Aiuto Giardino");
+}
+
+// The title as the game draws it: the block letters' words and the credits as words, the
+// credits once while the marquee scrolls on.
+TEST(ScreenSpeechTest, TheTitleIsSaidInWords) {
+    testing::ScriptedPlatform platform;
+    Game game{platform};
+    ScreenSpeech speech;
+    std::vector<std::string> news;
+    std::string whole;
+    platform.onKeyRead = [&] {
+        if (platform.Now() < 7000) return;
+        if (whole.empty()) whole = SpokenScreen(game.console.Image());
+        std::string n = speech.News(game.console.Image());
+        if (!n.empty()) news.push_back(std::move(n));
+    };
+    platform.Key(Char('1'), 20000);
+    testing::RunUntilEnd([&] { TitleScreen(game); });
+    const std::string credits =
+        "Mistero a Villa Arcenti per PC IBM versione 2.0. Gioco scritto dalla squadra di Villa "
+        "Arcenti. Musica della banda del borgo. Grazie alla prima edizione.";
+    EXPECT_EQ(whole,
+              "Mistero a Villa Arcenti\nPC IBM VERSION 2.0\nQuanti giocatori [1-6]\n" + credits);
+    ASSERT_FALSE(news.empty());
+    EXPECT_EQ(news, std::vector<std::string>{whole});
 }
 
 }  // namespace
