@@ -15,14 +15,17 @@ struct KeyPress {
 
 namespace key {
 inline constexpr std::uint8_t ExtendedPrefix = 0;
+inline constexpr std::uint8_t CtrlC = 3;
 inline constexpr std::uint8_t Backspace = 8;
 inline constexpr std::uint8_t Tab = 9;
 inline constexpr std::uint8_t Enter = 13;
 inline constexpr std::uint8_t Escape = 27;
 
 // Scan codes of extended keys.
+inline constexpr std::uint8_t CtrlBreak = 0;  // the BIOS puts 0, 0 in the buffer for it
 inline constexpr std::uint8_t ShiftTab = 15;
-inline constexpr std::uint8_t F1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t AltEnter = 28;  // Alt+Enter, as the enhanced keyboard reports it
+inline constexpr std::uint8_t F1 = 59;        // F1..F10 are 59..68
 inline constexpr std::uint8_t F10 = 68;
 inline constexpr std::uint8_t F11 = 133;
 inline constexpr std::uint8_t F12 = 134;

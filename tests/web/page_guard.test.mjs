@@ -13,7 +13,7 @@ import { TouchPage } from './lib/touch.mjs';
 
 const session = useSession();
 
-// The policy the site needs, as the README gives it.
+// The policy the site needs, as docs/web.md gives it.
 const policy = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; " +
     "img-src 'self' data:; style-src 'self'; manifest-src 'self'; worker-src 'self'";
 

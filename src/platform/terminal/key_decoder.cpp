@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "console/cp437.h"
+#include "console/key_meaning.h"
 
 namespace mistero {
 namespace {
 
-// Control bytes of the terminal's own that stand for no key code: ETX (Ctrl+C) is the
-// keyboard break, DEL is what most terminals send for Backspace. ESC, which also starts
-// the escape sequences, is the Escape key's code.
-constexpr std::uint8_t CtrlC = 3;
+// Control bytes of the terminal's own that stand for no key code: DEL is what most
+// terminals send for Backspace. ESC, which also starts the escape sequences, is the Escape
+// key's code.
 constexpr std::uint8_t Bel = 7;
 constexpr std::uint8_t Del = 127;
 // The bytes of an escape sequence kept to tell its key by; a longer CSI is no key, and is
@@ -106,6 +106,17 @@ bool IsPrintable(std::uint8_t b) {
     return b >= 0x20 && b < Del;
 }
 
+// A key press as what it means: the keyboard break, or else the game's key. The terminal has
+// no sound switch and no full screen, so F2 and F11 stay the game's keys.
+void Press(KeyPress pc, std::vector<KeyInput>& out) {
+    const KeyMeaning meaning = MeaningOfKey(pc);
+    if (meaning.kind == KeyMeaning::Kind::Break) {
+        out.push_back({KeyInput::Kind::Break, {}});
+    } else {
+        out.push_back({KeyInput::Kind::Key, meaning.key});
+    }
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(bool utf8, std::vector<KeySequence> known) : utf8_(utf8) {
@@ -151,13 +162,10 @@ void KeyDecoder::EndEscape() {
 }
 
 void KeyDecoder::FeedPlain(std::uint8_t byte, std::vector<KeyInput>& out) {
-    auto key = [&](std::uint8_t c) { out.push_back({KeyInput::Kind::Key, Char(c)}); };
+    auto key = [&](std::uint8_t c) { Press(Char(c), out); };
     switch (byte) {
         case 0:
             return;  // would read as the prefix of an extended key
-        case CtrlC:
-            out.push_back({KeyInput::Kind::Break, {}});
-            return;
         case '\r':
         case '\n':
             key(key::Enter);
@@ -173,7 +181,7 @@ void KeyDecoder::FeedPlain(std::uint8_t byte, std::vector<KeyInput>& out) {
             break;
     }
     if (byte < 0x80) {
-        key(byte);
+        key(byte);  // ETX among them, Ctrl+C
     } else if (utf8_) {
         if (byte >= 0xC2 && byte <= 0xF4) {
             pending_.assign(1, static_cast<char>(byte));
@@ -231,7 +239,7 @@ void KeyDecoder::FeedEscape(std::uint8_t byte, std::vector<KeyInput>& out) {
     for (const auto& sequence : known_) {
         if (sequence.bytes == pending_) {
             EndEscape();
-            out.push_back({KeyInput::Kind::Key, sequence.key});
+            Press(sequence.key, out);
             return;
         }
         longer = longer || sequence.bytes.starts_with(pending_);
@@ -259,7 +267,7 @@ void KeyDecoder::Finish(Verdict verdict, std::uint8_t byte, KeyPress key, bool i
             return;
         case Verdict::Complete:
             EndEscape();
-            if (isKey) out.push_back({KeyInput::Kind::Key, key});
+            if (isKey) Press(key, out);
             return;
         case Verdict::Drop:
             EndEscape();
@@ -290,7 +298,7 @@ KeyDecoder::Verdict KeyDecoder::StepEscape(std::uint8_t byte, KeyPress& key, boo
             switch (byte) {
                 case 'h':
                 case 'H':
-                    return found(Extended(key::F1));  // Alt+H: help
+                    return found(Extended(key::AltLetter('H' - 'A')));  // Alt+H
                 case '[':
                     escape_ = Escape::Csi;
                     return Verdict::Incomplete;
@@ -381,8 +389,8 @@ KeyDecoder::Verdict KeyDecoder::StepString(std::uint8_t byte, std::vector<KeyInp
         case key::Escape:
             escape_ = Escape::StringEsc;
             return Verdict::Incomplete;
-        case CtrlC:  // the keyboard break is not lost in a string that never ends
-            out.push_back({KeyInput::Kind::Break, {}});
+        case key::CtrlC:  // the keyboard break is not lost in a string that never ends
+            Press(Char(byte), out);
             return Verdict::Incomplete;
         default:
             return Verdict::Incomplete;

@@ -19,7 +19,7 @@ const MisteroPage = {
   sound: true,     // the player's choice, kept in the page's storage under soundName
   soundName: 'mistero.sound',
   // What the program does with a key, as its PageKey::Kind numbers them.
-  Browser: 0, Key: 2, Break: 3, FullScreen: 4,
+  Browser: 0, Key: 2, Break: 3, FullScreen: 4, SoundSwitch: 5,
   // The kinds of hint, as KeyHint::Kind numbers them; Again is the page's own line after a
   // game, which Enter answers.
   AnyKey: 0, Choice: 1, Line: 2, Secret: 3, Again: 4,
@@ -318,14 +318,10 @@ const MisteroPage = {
     // Enter and Space press the page's button that has the focus; every other key is the
     // game's wherever the focus is.
     if ((e.key == 'Enter' || e.key == ' ') && plain && !e.shiftKey && P.onButton()) return;
-    // F2 is the page's own key, no question of the game's: the sound off and on.
-    if (e.key == 'F2' && !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
-      e.preventDefault();
-      if (!e.repeat) P.setSound(!P.sound);
-      return;
-    }
     var r = P.give(e.key, e.code, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
                                   (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0));
+    // The sound switch is no key of the game's: the page turns the sound off and on.
+    if ((r & 0xff) == P.SoundSwitch && !e.repeat) P.setSound(!P.sound);
     if ((r & 0xff) != P.Browser) e.preventDefault();
   },
 

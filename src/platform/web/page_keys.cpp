@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "console/cp437.h"
+#include "console/key_meaning.h"
 
 namespace mistero {
 namespace {
@@ -18,7 +19,7 @@ struct NamedKey {
 
 // The keys the browser names, as the PC reported them.
 // clang-format off
-constexpr std::array<NamedKey, 25> NamedKeys = {{
+constexpr std::array<NamedKey, 26> NamedKeys = {{
     {"Enter", Char(key::Enter)},          {"Backspace", Char(key::Backspace)},
     {"Tab", Char(key::Tab)},              {"Escape", Char(key::Escape)},
     {"F1", Extended(key::Function(1))},   {"F2", Extended(key::Function(2))},
@@ -26,7 +27,7 @@ constexpr std::array<NamedKey, 25> NamedKeys = {{
     {"F5", Extended(key::Function(5))},   {"F6", Extended(key::Function(6))},
     {"F7", Extended(key::Function(7))},   {"F8", Extended(key::Function(8))},
     {"F9", Extended(key::Function(9))},   {"F10", Extended(key::Function(10))},
-    {"F12", Extended(key::F12)},
+    {"F11", Extended(key::F11)},          {"F12", Extended(key::F12)},
     {"Home", Extended(key::Home)},        {"ArrowUp", Extended(key::Up)},
     {"PageUp", Extended(key::PageUp)},    {"ArrowLeft", Extended(key::Left)},
     {"ArrowRight", Extended(key::Right)}, {"End", Extended(key::End)},
@@ -64,14 +65,27 @@ std::optional<char> Letter(const PageKeyEvent& event) {
     return std::nullopt;
 }
 
-PageKey Game(KeyPress press) {
-    return {PageKey::Kind::Key, press};
+// What the page does with a key press the PC would have reported so.
+PageKey Pressed(KeyPress pc) {
+    const KeyMeaning meaning = MeaningOfKey(pc);
+    switch (meaning.kind) {
+        case KeyMeaning::Kind::Key:
+            break;
+        case KeyMeaning::Kind::SoundSwitch:
+            return {PageKey::Kind::SoundSwitch, {}};
+        case KeyMeaning::Kind::FullScreen:
+            return {PageKey::Kind::FullScreen, {}};
+        case KeyMeaning::Kind::Break:
+            return {PageKey::Kind::Break, {}};
+    }
+    return {PageKey::Kind::Key, meaning.key};
 }
 
+// A typed character is the game's key as it is; the control characters are no key typed.
 PageKey Character(char32_t c) {
     const std::optional<std::uint8_t> code = UnicodeToCp437(c);
     if (!code || *code < 32 || *code == 127) return {PageKey::Kind::Dropped, {}};
-    return Game(Char(*code));
+    return {PageKey::Kind::Key, Char(*code)};
 }
 
 }  // namespace
@@ -83,18 +97,16 @@ PageKey KeyFromPage(const PageKeyEvent& event) {
     if (event.ctrl && event.alt && c) return Character(*c);  // AltGr on some systems
     if (event.ctrl) {
         const std::optional<char> letter = event.alt ? std::nullopt : Letter(event);
-        if (letter == 'c') return {Kind::Break, {}};
+        if (letter == 'c') return Pressed(Char(key::CtrlC));
         return {};
     }
     if (event.alt) {
         const std::optional<char> letter = Letter(event);
-        if (letter == 'h') return Game(Extended(key::F1));
-        if (letter) return Game(Extended(key::AltLetter(*letter - 'a')));
+        if (letter) return Pressed(Extended(key::AltLetter(*letter - 'a')));
         return {Kind::Dropped, {}};  // Alt+Left would leave the page
     }
-    if (event.key == "F11") return {Kind::FullScreen, {}};
-    if (event.key == "Tab" && event.shift) return Game(Extended(key::ShiftTab));
-    if (const std::optional<KeyPress> named = Named(event.key)) return Game(*named);
+    if (event.key == "Tab" && event.shift) return Pressed(Extended(key::ShiftTab));
+    if (const std::optional<KeyPress> named = Named(event.key)) return Pressed(*named);
     if (c) return Character(*c);
     return {};  // a modifier alone, a dead key, a key the PC lacked
 }

@@ -22,11 +22,12 @@ struct PageKeyEvent {
 struct PageKey {
     // page.js knows these numbers.
     enum class Kind {
-        Browser = 0,     // not the game's: the browser keeps its own use of it
-        Dropped = 1,     // the game's, but the PC had no code for it: for neither
-        Key = 2,         // the game's key press
-        Break = 3,       // the keyboard break, Ctrl+C
-        FullScreen = 4,  // F11: the page in and out of full screen
+        Browser = 0,      // not the game's: the browser keeps its own use of it
+        Dropped = 1,      // the game's, but the PC had no code for it: for neither
+        Key = 2,          // the game's key press
+        Break = 3,        // the keyboard break, Ctrl+C
+        FullScreen = 4,   // F11: the page in and out of full screen
+        SoundSwitch = 5,  // F2: the sound off and on
     };
     Kind kind = Kind::Browser;
     KeyPress press{};
@@ -34,9 +35,9 @@ struct PageKey {
 };
 
 // The PC's report of a key: characters in code page 437 (a character the set lacks is
-// dropped), the editing and function keys as extended scan codes, Alt+H as the help key F1
-// and any other Alt+letter as extended with the letter's scan code. The browser keeps its
-// Ctrl and Meta shortcuts, all but Ctrl+C.
+// dropped), the editing and function keys as extended scan codes, Alt+letter as extended
+// with the letter's scan code; then what it means (console/key_meaning.h), Alt+H the help
+// key F1 among it. The browser keeps its Ctrl and Meta shortcuts, all but Ctrl+C.
 PageKey KeyFromPage(const PageKeyEvent& event);
 
 }  // namespace mistero

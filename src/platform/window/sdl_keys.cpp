@@ -24,7 +24,7 @@ constexpr PositionKey PlainKeys[] = {
     {SDL_SCANCODE_RIGHT, Extended(key::Right)},     {SDL_SCANCODE_END, Extended(key::End)},
     {SDL_SCANCODE_DOWN, Extended(key::Down)},       {SDL_SCANCODE_PAGEDOWN, Extended(key::PageDown)},
     {SDL_SCANCODE_INSERT, Extended(key::Insert)},   {SDL_SCANCODE_DELETE, Extended(key::Delete)},
-    {SDL_SCANCODE_F12, Extended(key::F12)},
+    {SDL_SCANCODE_F11, Extended(key::F11)},         {SDL_SCANCODE_F12, Extended(key::F12)},
 };
 
 // The keypad's digits and point when they do not type: the PC's cursor keys, 5 none.
@@ -42,32 +42,29 @@ constexpr bool IsKeypadDigit(SDL_Scancode s) {
     return (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_0) || s == SDL_SCANCODE_KP_PERIOD;
 }
 
-KeyDownMeaning Pressed(KeyPress key) {
-    return {KeyDownMeaning::Kind::Key, key, true};
+PcKeyDown Pressed(KeyPress key) {
+    return {key, true};
 }
 
-constexpr KeyDownMeaning Break{KeyDownMeaning::Kind::Break, {}, true};
-constexpr KeyDownMeaning FullScreen{KeyDownMeaning::Kind::FullScreen, {}, true};
-constexpr KeyDownMeaning Nothing{KeyDownMeaning::Kind::None, {}, true};  // no key, no text
+const PcKeyDown Nothing{std::nullopt, true};  // no key, no text
 
 }  // namespace
 
-KeyDownMeaning MeaningOfKeyDown(const SDL_Keysym& key) {
+PcKeyDown PcKeyOfKeyDown(const SDL_Keysym& key) {
     const auto mod = static_cast<unsigned>(key.mod);
     const bool ctrl = (mod & KMOD_CTRL) != 0;
     const bool alt = (mod & KMOD_ALT) != 0;
     const bool shift = (mod & KMOD_SHIFT) != 0;
     const SDL_Scancode s = key.scancode;
 
-    if (s == SDL_SCANCODE_F11) return FullScreen;
     if (s == SDL_SCANCODE_RETURN || s == SDL_SCANCODE_RETURN2 || s == SDL_SCANCODE_KP_ENTER) {
-        return alt ? FullScreen : Pressed(Char(key::Enter));
+        return Pressed(alt ? Extended(key::AltEnter) : Char(key::Enter));
     }
     if (s == SDL_SCANCODE_TAB) return Pressed(shift ? Extended(key::ShiftTab) : Char(key::Tab));
     if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F10) {
         return Pressed(Extended(key::Function(s - SDL_SCANCODE_F1 + 1)));
     }
-    if (s == SDL_SCANCODE_PAUSE) return ctrl ? Break : Nothing;  // Ctrl+Break
+    if (s == SDL_SCANCODE_PAUSE) return ctrl ? Pressed(Extended(key::CtrlBreak)) : Nothing;
     for (const PositionKey& k : PlainKeys) {
         if (k.scancode == s) return Pressed(k.key);
     }
@@ -83,20 +80,13 @@ KeyDownMeaning MeaningOfKeyDown(const SDL_Keysym& key) {
 
     if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
         const auto letter = static_cast<std::size_t>(key.sym - SDLK_a);
-        if (ctrl) {
-            if (key.sym == SDLK_c) return Break;
-            return Pressed(Char(static_cast<std::uint8_t>(letter + 1)));  // Ctrl+A is 1
-        }
-        if (alt) {
-            // Alt+H is the help, as in the terminal, where F1 can belong to the terminal.
-            if (key.sym == SDLK_h) return Pressed(Extended(key::F1));
-            return Pressed(Extended(key::AltLetter(static_cast<int>(letter))));
-        }
+        if (ctrl) return Pressed(Char(static_cast<std::uint8_t>(letter + 1)));  // Ctrl+A is 1
+        if (alt) return Pressed(Extended(key::AltLetter(static_cast<int>(letter))));
     }
     // Ctrl or the left Alt with any other key types nothing the PC would; the right Alt may
     // be AltGr, whose characters come as text (AltGr+ò is @ on an Italian keyboard).
     const bool leftAltOnly = (mod & KMOD_LALT) != 0 && (mod & (KMOD_RALT | KMOD_MODE)) == 0;
-    return {KeyDownMeaning::Kind::None, {}, ctrl || leftAltOnly};
+    return {std::nullopt, ctrl || leftAltOnly};
 }
 
 void TextKeys(std::string_view utf8, std::vector<KeyPress>& out) {

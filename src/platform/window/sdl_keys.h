@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,27 +11,21 @@
 
 namespace mistero {
 
-// What one SDL key press means. Characters come from text input, never from the press
-// itself, so that the layout and the input method decide them; the press gives the keys
-// that type no text, the combinations with Ctrl and Alt, and the window's own keys.
-struct KeyDownMeaning {
-    enum class Kind {
-        None,        // no key at the press: its character comes as text input, if any
-        Key,         // the key press in `key`
-        Break,       // Ctrl+C or Ctrl+Break, the keyboard break
-        FullScreen,  // F11 or Alt+Enter: the window goes full screen or back
-    };
-    Kind kind = Kind::None;
-    KeyPress key{};
-    // The text input that the same press brings is no key of its own (Alt+H gives F1, not
-    // F1 and "h").
+// One SDL key press as the PC's keyboard reported it. Characters come from text input, never
+// from the press itself, so that the layout and the input method decide them; the press gives
+// the keys that type no text and the combinations with Ctrl and Alt (Ctrl+C, Alt+H and
+// Alt+Enter among them, whose meaning console/key_meaning.h gives).
+struct PcKeyDown {
+    std::optional<KeyPress> key;  // none: its character comes as text input, if any
+    // The text input that the same press brings is no key of its own (Alt+H gives the help,
+    // not the help and "h").
     bool dropText = false;
-    friend bool operator==(const KeyDownMeaning&, const KeyDownMeaning&) = default;
+    friend bool operator==(const PcKeyDown&, const PcKeyDown&) = default;
 };
 
-// The meaning of a key press, from its position (scancode) for the keys that type no text
+// The PC's key for a key press, from its position (scancode) for the keys that type no text
 // and from its letter (keycode) for the combinations with Ctrl and Alt.
-KeyDownMeaning MeaningOfKeyDown(const SDL_Keysym& key);
+PcKeyDown PcKeyOfKeyDown(const SDL_Keysym& key);
 
 // Appends the keys that a text input event types: each character as its code page 437
 // code; a character the set lacks is dropped, as the PC had no key for it.

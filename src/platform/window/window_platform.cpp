@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console/key_buffer.h"
+#include "console/key_meaning.h"
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
 #include "platform/native/printable.h"
@@ -267,31 +268,31 @@ void WindowPlatform::Impl::Closed() {
     farewellOver = true;
 }
 
-// The speaker stays open while muted, so that the next tone after the mute key finds it.
+// The speaker stays open while muted, so that the next tone after the sound switch finds it.
 void WindowPlatform::Impl::ToggleSound() {
     muted = !muted;
     if (muted && speaker) speaker->Hush();
 }
 
 void WindowPlatform::Impl::OnKeyDown(const SDL_KeyboardEvent& key) {
-    const KeyDownMeaning meaning = MeaningOfKeyDown(key.keysym);
-    dropText = meaning.dropText;
-    if (meaning.kind == KeyDownMeaning::Kind::Key && meaning.key == MuteKey) {
-        if (key.repeat == 0) ToggleSound();
-        return;
-    }
-    switch (meaning.kind) {
-        case KeyDownMeaning::Kind::FullScreen:
-            if (key.repeat == 0) view.ToggleFullScreen();
-            return;
-        case KeyDownMeaning::Kind::None:
-            break;
-        case KeyDownMeaning::Kind::Key:
-            if (!farewell) keys.Push(meaning.key);
-            break;
-        case KeyDownMeaning::Kind::Break:
-            if (!farewell) throw ProgramExit{BreakStatus, false};
-            break;
+    const PcKeyDown pressed = PcKeyOfKeyDown(key.keysym);
+    dropText = pressed.dropText;
+    if (pressed.key) {
+        const KeyMeaning meaning = MeaningOfKey(*pressed.key);
+        switch (meaning.kind) {
+            case KeyMeaning::Kind::SoundSwitch:
+                if (key.repeat == 0) ToggleSound();
+                return;
+            case KeyMeaning::Kind::FullScreen:
+                if (key.repeat == 0) view.ToggleFullScreen();
+                return;
+            case KeyMeaning::Kind::Key:
+                if (!farewell) keys.Push(meaning.key);
+                break;
+            case KeyMeaning::Kind::Break:
+                if (!farewell) throw ProgramExit{BreakStatus, false};
+                break;
+        }
     }
     if (farewell && !IsModifierKey(key.keysym.scancode)) farewellOver = true;
 }

@@ -18,12 +18,9 @@ struct WindowOptions {
     // offscreen nor evdev): a player would wait for a window that never appears. Tests turn
     // it off to run on the dummy driver.
     bool visibleOnly = true;
-    // False to start silent; the mute key (MuteKey) turns the sound on and off either way.
+    // False to start silent; the sound switch, F2, turns the sound on and off either way.
     bool sound = true;
 };
-
-// The window's own key that turns the sound off and on; no question of the game asks for it.
-inline constexpr KeyPress MuteKey = Extended(key::Function(2));
 
 // The options from the environment: MISTERO_SCALE is "pixel" for square pixels at whole
 // multiples only, or "4:3" (the default, also when unset or empty) for the picture as a 4:3

@@ -9,7 +9,8 @@ namespace mistero {
 
 // Shown on a failure as what the page does and the PC's code.
 static void PrintTo(const PageKey& k, std::ostream* os) {
-    constexpr const char* Kinds[] = {"browser", "dropped", "key", "break", "full screen"};
+    constexpr const char* Kinds[] = {"browser", "dropped",     "key",
+                                     "break",   "full screen", "sound switch"};
     *os << Kinds[static_cast<int>(k.kind)];
     if (k.kind == PageKey::Kind::Key) {
         *os << (k.press.extended ? " extended " : " character ") << int{k.press.code};
@@ -42,6 +43,10 @@ TEST(PageKeysTest, BrowserKeysAsThePcReportedThem) {
         {{"@", "KeyQ", false, true, true}, {Kind::Key, Char('@')}},  // AltGr
         {{"a", "KeyA", false, false, false, true}, browser},         // Meta+A
         {{"F11", "F11"}, {Kind::FullScreen, {}}},
+        {{"F2", "F2"}, {Kind::SoundSwitch, {}}},
+        {{"F2", "F2", true}, {Kind::SoundSwitch, {}}},  // Shift+F2
+        {{"F2", "F2", false, true}, browser},           // Ctrl+F2
+        {{"F2", "F2", false, false, true}, dropped},    // Alt+F2
         {{"Shift", "ShiftLeft", true}, browser},
         {{"Dead", "BracketLeft"}, browser},
         {{"", ""}, browser},
@@ -76,7 +81,8 @@ TEST(PageKeysTest, BrowserKeysAsThePcReportedThem) {
 }
 
 // Each key the browser names, against the PC's own codes: the four control characters as
-// characters, the editing and function keys as extended scan codes.
+// characters, the editing and function keys as extended scan codes (F2 and F11, the page's
+// own, aside).
 TEST(PageKeysTest, NamedKeysGiveThePcsCodes) {
     struct Case {
         const char* key;
@@ -85,7 +91,7 @@ TEST(PageKeysTest, NamedKeysGiveThePcsCodes) {
     // clang-format off
     const Case cases[] = {
         {"Enter", Char(13)},    {"Backspace", Char(8)},  {"Tab", Char(9)},     {"Escape", Char(27)},
-        {"F1", Extended(59)},   {"F2", Extended(60)},    {"F3", Extended(61)}, {"F4", Extended(62)},
+        {"F1", Extended(59)},                            {"F3", Extended(61)}, {"F4", Extended(62)},
         {"F5", Extended(63)},   {"F6", Extended(64)},    {"F7", Extended(65)}, {"F8", Extended(66)},
         {"F9", Extended(67)},   {"F10", Extended(68)},   {"F12", Extended(134)},
         {"Home", Extended(71)}, {"ArrowUp", Extended(72)},   {"PageUp", Extended(73)},

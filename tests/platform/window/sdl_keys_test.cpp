@@ -1,10 +1,11 @@
-// SDL key presses to PC keys, as one table of presses and what they mean, and the text
-// input's characters in code page 437.
+// SDL key presses to PC keys, as one table of presses and the PC's reports of them, and the
+// text input's characters in code page 437.
 #include "platform/window/sdl_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,22 +16,18 @@ namespace {
 
 using mistero::testing::PrintTo;
 
-using Kind = KeyDownMeaning::Kind;
-
-KeyDownMeaning K(KeyPress k) {
-    return {Kind::Key, k, true};
+PcKeyDown K(KeyPress k) {
+    return {k, true};
 }
-const KeyDownMeaning Break{Kind::Break, {}, true};
-const KeyDownMeaning FullScreen{Kind::FullScreen, {}, true};
-const KeyDownMeaning TextFollows{Kind::None, {}, false};
-const KeyDownMeaning Nothing{Kind::None, {}, true};  // no key, and its text is none either
+const PcKeyDown TextFollows{std::nullopt, false};
+const PcKeyDown Nothing{std::nullopt, true};  // no key, and its text is none either
 
 struct Case {
     const char* what;
     SDL_Scancode scancode;
     SDL_Keycode sym;
     Uint16 mod;
-    KeyDownMeaning expected;
+    PcKeyDown expected;
 };
 
 constexpr Uint16 None = KMOD_NONE;
@@ -82,22 +79,22 @@ const Case Cases[] = {
     {"keypad point", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, None, K(Extended(key::Delete))},
     {"keypad 5", SDL_SCANCODE_KP_5, SDLK_KP_5, None, Nothing},
     {"keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, None, TextFollows},
-    // The window's own keys.
-    {"F11", SDL_SCANCODE_F11, SDLK_F11, None, FullScreen},
-    {"Alt Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, Alt, FullScreen},
-    {"Alt keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, AltGr, FullScreen},
-    // The keyboard break.
-    {"Ctrl C", SDL_SCANCODE_C, SDLK_c, Ctrl, Break},
-    {"right Ctrl C", SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL, Break},
-    {"Ctrl Break", SDL_SCANCODE_PAUSE, SDLK_PAUSE, Ctrl, Break},
+    // The keys of full screen, the sound switch and the break, as the PC reported them.
+    {"F11", SDL_SCANCODE_F11, SDLK_F11, None, K(Extended(key::F11))},
+    {"F2 with Shift", SDL_SCANCODE_F2, SDLK_F2, Shift, K(Extended(key::Function(2)))},
+    {"Alt Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, Alt, K(Extended(key::AltEnter))},
+    {"Alt keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, AltGr, K(Extended(key::AltEnter))},
+    {"Ctrl C", SDL_SCANCODE_C, SDLK_c, Ctrl, K(Char(key::CtrlC))},
+    {"right Ctrl C", SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL, K(Char(key::CtrlC))},
+    {"Ctrl Break", SDL_SCANCODE_PAUSE, SDLK_PAUSE, Ctrl, K(Extended(key::CtrlBreak))},
     {"Pause", SDL_SCANCODE_PAUSE, SDLK_PAUSE, None, Nothing},
     // Ctrl with a letter is its control code; Alt with a letter its scan code; the letter
     // as the layout has it (an AZERTY keyboard's A sits where others have Q).
     {"Ctrl A", SDL_SCANCODE_A, SDLK_a, Ctrl, K(Char(1))},
     {"Ctrl Z", SDL_SCANCODE_Z, SDLK_z, Ctrl, K(Char(26))},
     {"Ctrl Alt A", SDL_SCANCODE_A, SDLK_a, Ctrl | Alt, K(Char(1))},
-    {"Alt H is the help", SDL_SCANCODE_H, SDLK_h, Alt, K(Extended(key::F1))},
-    {"right Alt H is the help", SDL_SCANCODE_H, SDLK_h, AltGr, K(Extended(key::F1))},
+    {"Alt H", SDL_SCANCODE_H, SDLK_h, Alt, K(Extended(35))},
+    {"right Alt H", SDL_SCANCODE_H, SDLK_h, AltGr, K(Extended(35))},
     {"Alt Q", SDL_SCANCODE_Q, SDLK_q, Alt, K(Extended(16))},
     {"Alt P", SDL_SCANCODE_P, SDLK_p, Alt, K(Extended(25))},
     {"Alt A", SDL_SCANCODE_A, SDLK_a, Alt, K(Extended(30))},
@@ -121,10 +118,12 @@ TEST_P(SdlKeysTest, PressMeansThePcKey) {
     keysym.scancode = c.scancode;
     keysym.sym = c.sym;
     keysym.mod = c.mod;
-    const KeyDownMeaning got = MeaningOfKeyDown(keysym);
-    EXPECT_EQ(got.kind, c.expected.kind);
-    EXPECT_EQ(got.key, c.expected.key)
-        << "extended " << got.key.extended << " code " << int{got.key.code};
+    const PcKeyDown got = PcKeyOfKeyDown(keysym);
+    EXPECT_EQ(got.key.has_value(), c.expected.key.has_value());
+    if (got.key && c.expected.key) {
+        EXPECT_EQ(*got.key, *c.expected.key)
+            << "extended " << got.key->extended << " code " << int{got.key->code};
+    }
     EXPECT_EQ(got.dropText, c.expected.dropText);
 }
 
