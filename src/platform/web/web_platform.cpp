@@ -10,8 +10,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/program_exit.h"
@@ -114,13 +117,37 @@ struct WebPlatform::Impl {
     // speaker's: the tones after the sound comes back start with the next change.
     void Tone(int hz, Millis at) {
         PageTone(hz, static_cast<double>(at));
+        CutTune(at);
         if (!muted) PagePost(hz, static_cast<double>(at), static_cast<double>(Clock()));
+    }
+
+    // A whole tune, its changes as (hz, at) pairs in one call: the audio holds them all ahead.
+    void Tones(std::span<const TimedTone> changes) {
+        if (changes.empty()) return;
+        for (const TimedTone& c : changes) PageTone(c.hz, static_cast<double>(c.at));
+        CutTune(changes.front().at);
+        if (muted) return;
+        tune.clear();
+        for (const TimedTone& c : changes) {
+            tune.push_back(static_cast<double>(c.hz));
+            tune.push_back(static_cast<double>(c.at));
+        }
+        PagePlay(tune.data(), static_cast<int>(changes.size()), static_cast<double>(Clock()));
+        tuneEnd = changes.back().at;
+    }
+
+    // A change before the end of the tune the audio holds (the game ended it early, at a break
+    // or the end of the program): what is left of that tune must not sound.
+    void CutTune(Millis at) {
+        if (at < tuneEnd) Hush();
+        tuneEnd = std::numeric_limits<Millis>::min();
     }
 
     // The page's audio, wherever it plays: in its worklet, or in the speaker here.
     void Hush() {
         speaker.Hush();
         PageHush();
+        tuneEnd = std::numeric_limits<Millis>::min();
     }
 
     void SetSound(bool on) {
@@ -140,6 +167,8 @@ struct WebPlatform::Impl {
     KeyBuffer keys;
     bool breakTyped = false;
     bool muted = false;   // the player turned the sound off
+    std::vector<double> tune;  // the last tune handed over, as (hz, at) pairs
+    Millis tuneEnd = std::numeric_limits<Millis>::min();  // its last change, when it holds one
     PageSpeaker speaker;  // where the page has no AudioWorklet
     std::array<float, PageSpeaker::CallbackFrames> sound{};
     std::array<std::array<char, KeyTextBytes>, 2> keyText{};
@@ -227,6 +256,11 @@ void WebPlatform::ToneOn(int hz, Millis at) {
 
 void WebPlatform::ToneOff(Millis at) {
     impl_->Tone(0, at);
+}
+
+bool WebPlatform::PlayTones(std::span<const TimedTone> changes) {
+    impl_->Tones(changes);
+    return true;
 }
 
 void WebPlatform::StoreKeptGame(std::span<const std::uint8_t> bytes) {
