@@ -121,38 +121,59 @@ struct WebPlatform::Impl {
         if (!muted) PagePost(hz, static_cast<double>(at), static_cast<double>(Clock()));
     }
 
-    // A whole tune, its changes as (hz, at) pairs in one call: the audio holds them all ahead.
+    // A whole tune: the audio holds all its changes ahead. Muted, it is kept all the same, so
+    // that the sound turned on again plays its changes still to come.
     void Tones(std::span<const TimedTone> changes) {
         if (changes.empty()) return;
         for (const TimedTone& c : changes) PageTone(c.hz, static_cast<double>(c.at));
         CutTune(changes.front().at);
-        if (muted) return;
-        tune.clear();
+        tune.assign(changes.begin(), changes.end());
+        if (!muted) Hand(tune);
+    }
+
+    // Changes of the tune to the page's audio in one call, as (hz, at) pairs.
+    void Hand(std::span<const TimedTone> changes) {
+        pairs.clear();
         for (const TimedTone& c : changes) {
-            tune.push_back(static_cast<double>(c.hz));
-            tune.push_back(static_cast<double>(c.at));
+            pairs.push_back(static_cast<double>(c.hz));
+            pairs.push_back(static_cast<double>(c.at));
         }
-        PagePlay(tune.data(), static_cast<int>(changes.size()), static_cast<double>(Clock()));
+        PagePlay(pairs.data(), static_cast<int>(changes.size()), static_cast<double>(Clock()));
         tuneEnd = changes.back().at;
     }
 
-    // A change before the end of the tune the audio holds (the game ended it early, at a break
-    // or the end of the program): what is left of that tune must not sound.
+    // Any change told after a tune ends it; one before its end (the game cut it short, at a
+    // break or the end of the program) silences what the audio holds of it.
     void CutTune(Millis at) {
-        if (at < tuneEnd) Hush();
+        if (at < tuneEnd) Silence();
         tuneEnd = std::numeric_limits<Millis>::min();
+        tune.clear();
     }
 
     // The page's audio, wherever it plays: in its worklet, or in the speaker here.
     void Hush() {
+        Silence();
+        tune.clear();
+    }
+
+    void Silence() {
         speaker.Hush();
         PageHush();
         tuneEnd = std::numeric_limits<Millis>::min();
     }
 
+    // Off silences at once; on again, a tune playing sounds on from its next change.
     void SetSound(bool on) {
+        if (muted == !on) return;
         muted = !on;
-        if (muted) Hush();
+        if (muted) {
+            Silence();
+            return;
+        }
+        const Millis now = Clock();
+        const auto next = std::find_if(tune.begin(), tune.end(),
+                                       [now](const TimedTone& c) { return c.at > now; });
+        if (next != tune.end()) Hand(std::span<const TimedTone>(tune).subspan(next - tune.begin()));
     }
 
     // A pause at least this long lets the screen be read.
@@ -167,8 +188,9 @@ struct WebPlatform::Impl {
     KeyBuffer keys;
     bool breakTyped = false;
     bool muted = false;   // the player turned the sound off
-    std::vector<double> tune;  // the last tune handed over, as (hz, at) pairs
-    Millis tuneEnd = std::numeric_limits<Millis>::min();  // its last change, when it holds one
+    std::vector<TimedTone> tune;  // the tune playing, as the game told it
+    std::vector<double> pairs;    // its changes on their way to the page
+    Millis tuneEnd = std::numeric_limits<Millis>::min();  // its end, while the audio holds it
     PageSpeaker speaker;  // where the page has no AudioWorklet
     std::array<float, PageSpeaker::CallbackFrames> sound{};
     std::array<std::array<char, KeyTextBytes>, 2> keyText{};
