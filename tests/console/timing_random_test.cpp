@@ -75,7 +75,8 @@ TEST(Timeline, ATuneIsToldWholeAtItsStartWithEachChangesMoment) {
     const ToneStep steps[] = {{440, 150}, {0, 175}, {392, 200}};
     PlayTune(console, steps);
     ASSERT_EQ(platform.told.size(), 1U);
-    const std::vector<std::pair<int, Millis>> expected = {{440, 30}, {0, 180}, {392, 355}, {0, 555}};
+    const std::vector<std::pair<int, Millis>> expected = {
+        {440, 30}, {0, 180}, {392, 355}, {0, 555}};
     std::vector<std::pair<int, Millis>> told;
     for (const TimedTone& t : platform.told[0]) told.emplace_back(t.hz, t.at);
     EXPECT_EQ(told, expected);

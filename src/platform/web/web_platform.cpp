@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/program_exit.h"
 #include "console/key_buffer.h"
+#include "console/program_exit.h"
 #include "platform/vga/cursor_blink.h"
 #include "platform/vga/picture.h"
 #include "platform/vga/scale_layout.h"
@@ -187,11 +187,11 @@ struct WebPlatform::Impl {
     vga::Picture picture;
     KeyBuffer keys;
     bool breakTyped = false;
-    bool muted = false;   // the player turned the sound off
-    std::vector<TimedTone> tune;  // the tune playing, as the game told it
-    std::vector<double> pairs;    // its changes on their way to the page
+    bool muted = false;                                   // the player turned the sound off
+    std::vector<TimedTone> tune;                          // the tune playing, as the game told it
+    std::vector<double> pairs;                            // its changes on their way to the page
     Millis tuneEnd = std::numeric_limits<Millis>::min();  // its end, while the audio holds it
-    PageSpeaker speaker;  // where the page has no AudioWorklet
+    PageSpeaker speaker;                                  // where the page has no AudioWorklet
     std::array<float, PageSpeaker::CallbackFrames> sound{};
     std::array<std::array<char, KeyTextBytes>, 2> keyText{};
     std::string screenText;
