@@ -7,7 +7,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
 
-import { GamePage, heard, pageDir, useSession } from './lib/page_session.mjs';
+import { GamePage, heard, loudestSample, pageDir, useSession } from './lib/page_session.mjs';
 import { assertPlayedOnTimeline, breaksIn, titleTune } from './lib/timeline.mjs';
 
 const session = useSession();
@@ -178,8 +178,10 @@ async function titleTuneUnderLoad(busy, period) {
 
 test('the title tune reaches the output soon after its screen, the page idle', async () => {
   const r = await titleTuneUnderLoad(0, 0);
-  // A 45 ms goal, measured here at about 35 ms; the bound leaves room for a loaded machine
-  // and stays far below the 150 ms that a lead for changes posted one by one cost.
+  // Measured from the tune's moment, which its screen is painted after, to the end of the
+  // sound's first captured chunk: about 55 ms here where the bench's banner to jingle is 25.
+  // The bound leaves room for a loaded machine and stays far below the 150 ms lead alone that
+  // changes posted one by one needed.
   assert.ok(r.delay < 100, `the sound reached the output ${r.delay.toFixed(1)} ms after its moment`);
   assert.equal(r.streams, 1);
   assert.equal(r.breaks, 0);
@@ -196,3 +198,18 @@ for (const [busy, period] of [[50, 200], [120, 300]]) {
     assert.equal(r.late, 0);
   });
 }
+
+test('a break in the title tune silences what the worklet holds of it at once', async () => {
+  const game = await GamePage.open(session.browser, session.server.url);
+  await game.page.evaluate(() => { window.misteroAudio.capture = true; });
+  await game.press('x');
+  await heard(game.page, 10000);
+  await game.press('Control+c');
+  const brokeAt = await game.page.evaluate(() => performance.now());
+  await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
+  // The tune had seconds still to go; room for the chunks already on their way.
+  await game.page.waitForTimeout(1500);
+  const after = await loudestSample(game.page, brokeAt + 250);
+  assert.ok(after < 0.01, `a sample of ${after} after the break`);
+  assert.deepEqual(game.errors, []);
+});
