@@ -116,8 +116,8 @@ struct WebPlatform::Impl {
     // Muted, the change is the game's all the same (the page's log has it) but not the
     // speaker's: the tones after the sound comes back start with the next change.
     void Tone(int hz, Millis at) {
-        PageTone(hz, static_cast<double>(at));
         CutTune(at);
+        PageTone(hz, static_cast<double>(at));
         if (!muted) PagePost(hz, static_cast<double>(at), static_cast<double>(Clock()));
     }
 
@@ -125,10 +125,19 @@ struct WebPlatform::Impl {
     // that the sound turned on again plays its changes still to come.
     void Tones(std::span<const TimedTone> changes) {
         if (changes.empty()) return;
-        for (const TimedTone& c : changes) PageTone(c.hz, static_cast<double>(c.at));
         CutTune(changes.front().at);
         tune.assign(changes.begin(), changes.end());
+        LogReached(changes.front().at);
         if (!muted) Hand(tune);
+    }
+
+    // The page's log of the game's changes has each as the game's timeline reaches it, as it
+    // had them when they came one by one: a tune cut short logs none of its rest.
+    void LogReached(Millis upTo) {
+        while (logged < tune.size() && tune[logged].at <= upTo) {
+            PageTone(tune[logged].hz, static_cast<double>(tune[logged].at));
+            ++logged;
+        }
     }
 
     // Changes of the tune to the page's audio in one call, as (hz, at) pairs.
@@ -148,12 +157,14 @@ struct WebPlatform::Impl {
         if (at < tuneEnd) Silence();
         tuneEnd = std::numeric_limits<Millis>::min();
         tune.clear();
+        logged = 0;
     }
 
     // The page's audio, wherever it plays: in its worklet, or in the speaker here.
     void Hush() {
         Silence();
         tune.clear();
+        logged = 0;
     }
 
     void Silence() {
@@ -189,6 +200,7 @@ struct WebPlatform::Impl {
     bool breakTyped = false;
     bool muted = false;                                   // the player turned the sound off
     std::vector<TimedTone> tune;                          // the tune playing, as the game told it
+    std::size_t logged = 0;                               // its changes the timeline reached
     std::vector<double> pairs;                            // its changes on their way to the page
     Millis tuneEnd = std::numeric_limits<Millis>::min();  // its end, while the audio holds it
     PageSpeaker speaker;                                  // where the page has no AudioWorklet
@@ -266,6 +278,7 @@ Millis WebPlatform::Now() {
 
 void WebPlatform::SleepUntil(Millis deadline) {
     impl_->Wait(deadline, false, true);
+    impl_->LogReached(deadline);
 }
 
 std::int64_t WebPlatform::HundredthsSinceMidnight() {
