@@ -241,6 +241,30 @@ void Console::ToneOff() {
     platform_.ToneOff(timeline_);
 }
 
+void Console::PlayTune(std::span<const ToneStep> steps) {
+    SyncTimeline();
+    std::vector<TimedTone> changes;
+    changes.reserve(steps.size() + 1);
+    Millis at = timeline_;
+    for (const ToneStep& step : steps) {
+        changes.push_back({std::max(step.hz, 0), at});
+        at += std::max(step.ms, 0);
+    }
+    changes.push_back({0, at});
+    const bool taken = platform_.PlayTones(changes);
+    for (const ToneStep& step : steps) {
+        if (!taken) {
+            if (step.hz > 0) {
+                ToneOn(step.hz);
+            } else {
+                ToneOff();
+            }
+        }
+        DelayMs(step.ms);
+    }
+    if (!taken) ToneOff();
+}
+
 void Console::SeedRandomFromClock() {
     random_.Seed(static_cast<std::uint64_t>(platform_.HundredthsSinceMidnight()));
 }

@@ -13,6 +13,7 @@
 #include "console/platform.h"
 #include "console/random.h"
 #include "console/screen_image.h"
+#include "console/tune.h"
 
 namespace mistero {
 
@@ -76,6 +77,11 @@ class Console {
     void DelayMs(int ms);
     void ToneOn(int hz);
     void ToneOff();
+    // Plays the steps on the timeline, each tone or silence for its length, and leaves the
+    // speaker off: the whole tune handed to the platform at its start where it takes it (so
+    // that the sound side schedules every change ahead), else change by change; either way
+    // the waits are the steps' own, on absolute deadlines.
+    void PlayTune(std::span<const ToneStep> steps);
 
     void SeedRandomFromClock();
     // A whole number in 0..n-1, uniform.

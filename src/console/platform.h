@@ -15,6 +15,12 @@
 
 namespace mistero {
 
+// A change of the speaker's tone on the steady clock: hz from the moment at on (0 = off).
+struct TimedTone {
+    int hz;
+    Millis at;
+};
+
 // A kept copy of an interrupted game is never larger than this; anything larger is not one.
 inline constexpr std::size_t MaxKeptGameBytes = 4096;
 
@@ -59,6 +65,15 @@ class Platform {
     virtual void ToneOn(int hz, Millis at) = 0;
     // The speaker falls silent at the given moment. Never throws.
     virtual void ToneOff(Millis at) = 0;
+    // A whole tune, told at its start: each change in order, from its moment on, the last an
+    // off. True when the platform took them all and schedules them itself; false (the
+    // default) when it wants them one by one, through ToneOn and ToneOff, as the game reaches
+    // them. A change told after a tune taken, or another tune, voids whatever of the first is
+    // still to come. Never throws.
+    virtual bool PlayTones(std::span<const TimedTone> changes) {
+        (void)changes;
+        return false;
+    }
     // What the next key reads accept, told before them; a display that shows no keys of its
     // own ignores it. Never throws.
     virtual void ExpectKeys(const KeyHint& hint) { (void)hint; }

@@ -6,15 +6,7 @@
 namespace mistero {
 
 void PlayTune(Console& console, std::span<const ToneStep> steps) {
-    for (const ToneStep& step : steps) {
-        if (step.hz > 0) {
-            console.ToneOn(step.hz);
-        } else {
-            console.ToneOff();
-        }
-        console.DelayMs(step.ms);
-    }
-    console.ToneOff();
+    console.PlayTune(steps);
 }
 
 }  // namespace mistero

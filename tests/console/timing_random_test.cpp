@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/tune.h"
 #include "support/scripted_platform.h"
 
 namespace mistero::testing {
@@ -54,6 +55,66 @@ TEST(Timeline, DeadlinesAccumulateAcrossSteps) {
         EXPECT_EQ(platform.deadlines, c.deadlines);
         EXPECT_EQ(platform.Tones(), c.tones);
         EXPECT_FALSE(platform.Sounding());
+    }
+}
+
+// A platform that keeps the whole tunes it is told.
+struct TuneKeeper : LatePlatform {
+    TuneKeeper() : LatePlatform(0) {}
+    bool PlayTones(std::span<const TimedTone> changes) override {
+        told.emplace_back(changes.begin(), changes.end());
+        return LatePlatform::PlayTones(changes);
+    }
+    std::vector<std::vector<TimedTone>> told;
+};
+
+TEST(Timeline, ATuneIsToldWholeAtItsStartWithEachChangesMoment) {
+    TuneKeeper platform;
+    Console console(platform);
+    console.DelayMs(30);
+    const ToneStep steps[] = {{440, 150}, {0, 175}, {392, 200}};
+    PlayTune(console, steps);
+    ASSERT_EQ(platform.told.size(), 1U);
+    const std::vector<std::pair<int, Millis>> expected = {
+        {440, 30}, {0, 180}, {392, 355}, {0, 555}};
+    std::vector<std::pair<int, Millis>> told;
+    for (const TimedTone& t : platform.told[0]) told.emplace_back(t.hz, t.at);
+    EXPECT_EQ(told, expected);
+    // The game still waits each step on its own deadline.
+    EXPECT_EQ(platform.deadlines, (std::vector<Millis>{30, 180, 355, 555}));
+    EXPECT_EQ(platform.Now(), 555);
+    EXPECT_FALSE(platform.Sounding());
+}
+
+TEST(Timeline, ATuneSoundsTheSameWholeOrChangeByChange) {
+    struct Case {
+        bool whole;
+        Millis lateness;
+        std::vector<ToneRecord> tones;
+    };
+    const std::vector<ToneRecord> onTime = {{440, 0, 100}, {880, 100, 100}, {440, 200, 100}};
+    const Case cases[] = {
+        {true, 0, onTime},
+        {false, 0, onTime},
+        {true, 30, onTime},
+        {false, 30, onTime},
+        // A stall past the slack restarts the game's timeline; a tune already scheduled
+        // whole sounds on its own moments, one told change by change follows the restart.
+        {true, Console::ResyncSlack + 150, onTime},
+        {false, Console::ResyncSlack + 150, {{440, 0, 500}, {880, 500, 500}, {440, 1000, 500}}},
+    };
+    const ToneStep steps[] = {{440, 100}, {880, 100}, {440, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.whole ? "whole, " : "by change, ") << c.lateness);
+        LatePlatform platform(c.lateness);
+        platform.SetTakesWholeTunes(c.whole);
+        Console console(platform);
+        PlayTune(console, steps);
+        EXPECT_EQ(platform.Tones(), c.tones);
+        EXPECT_EQ(platform.WholeTunes(), c.whole ? 1 : 0);
+        EXPECT_FALSE(platform.Sounding());
+        // The waits are the same either way.
+        EXPECT_EQ(platform.deadlines.back(), c.lateness > Console::ResyncSlack ? 1100 : 300);
     }
 }
 

@@ -55,4 +55,17 @@ void ScriptedPlatform::ToneOff(Millis at) {
     CloseStep(at);
 }
 
+bool ScriptedPlatform::PlayTones(std::span<const TimedTone> changes) {
+    if (!takesWholeTunes_) return false;
+    ++wholeTunes_;
+    for (const TimedTone& change : changes) {
+        if (change.hz > 0) {
+            ToneOn(change.hz, change.at);
+        } else {
+            ToneOff(change.at);
+        }
+    }
+    return true;
+}
+
 }  // namespace mistero::testing

@@ -64,6 +64,12 @@ class ScriptedPlatform : public Platform {
     std::int64_t HundredthsSinceMidnight() override { return timeOfDay_ + now_ / 10; }
     void ToneOn(int hz, Millis at) override;
     void ToneOff(Millis at) override;
+    // A whole tune, logged as its changes come, unless the platform is set to take tones one
+    // by one as a platform without scheduling does.
+    bool PlayTones(std::span<const TimedTone> changes) override;
+    void SetTakesWholeTunes(bool whole) { takesWholeTunes_ = whole; }
+    // How many tunes came whole.
+    int WholeTunes() const { return wholeTunes_; }
     bool IsMonochrome() override { return mono_; }
     void ExpectKeys(const KeyHint& hint) override { hints_.push_back(hint); }
     // The kept copy in memory: what the game stored, what it set aside and why.
@@ -108,6 +114,8 @@ class ScriptedPlatform : public Platform {
     bool sounding_ = false;
     int hz_ = 0;
     Millis stepStart_ = 0;
+    bool takesWholeTunes_ = true;
+    int wholeTunes_ = 0;
     std::vector<std::pair<Millis, Millis>> sleeps_;
     int presents_ = 0;
     ScreenImage presented_;

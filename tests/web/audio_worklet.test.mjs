@@ -7,14 +7,15 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
 
-import { heard, pageDir, useSession } from './lib/page_session.mjs';
+import { GamePage, heard, loudestSample, pageDir, useSession } from './lib/page_session.mjs';
+import { assertPlayedOnTimeline, breaksIn, titleTune } from './lib/timeline.mjs';
 
 const session = useSession();
 const workletModule = path.join(pageDir, '..', 'speaker-worklet.wasm');
 const rate = 48000;
-// From a change's moment to its first sample: the worklet's lead of 150 ms, the renderer's
+// From a change's moment to its first sample: the worklet's lead of 10 ms, the renderer's
 // margin of 3 ms and the synth's 16 samples.
-const latency = 150 * 48 + 3 * 48 + 16;
+const latency = 10 * 48 + 3 * 48 + 16;
 
 // The speaker module as the processor runs it, one quantum a call: the samples of the posts
 // [hz, at] (all posted at the moment 1000, the stream's first quantum 20 ms later), until it
@@ -72,7 +73,7 @@ test('a change posted after its samples sounds from the next quantum and is coun
   w._initialize();
   w.WorkletOpen();
   w.WorkletPost(440, 1000, 1000);
-  // 200 ms of samples: the stream's first 160 ms less the latency have been rendered.
+  // 200 ms of samples: long past the change's moment and the latency.
   for (let k = 0; k < 75; ++k) w.WorkletRender(rate, 1000 + k * 128 / 48);
   assert.equal(w.WorkletLateChanges(), 0);
   w.WorkletPost(0, 1020, 1200);
@@ -117,3 +118,98 @@ for (const [how, open] of pages) {
     await context.close();
   });
 }
+
+// The title tune of a new game (after Ctrl+C, at Enter), its stream stopped and the context
+// suspended before it, with the page's thread busy for busy ms of every period ms: how long
+// after the tune's first moment on the game's timeline (its screen shown then) the sound
+// reached the output, the breaks in it, the changes that came after their samples, and the
+// game's tone log of it.
+async function titleTuneUnderLoad(busy, period) {
+  const context = await session.browser.newContext({viewport: {width: 720, height: 540}});
+  const page = await context.newPage();
+  const game = new GamePage(page, [], []);
+  await page.goto(session.server.url);
+  await page.waitForFunction(() => typeof window.misteroScreenText === 'function');
+  await game.press('x');
+  await game.waitFor('I S T E R O', 10000);
+  await game.press('Control+c');
+  await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
+  await page.waitForFunction(() => window.misteroAudio.state() === 'suspended', null,
+                             {timeout: 15000});
+  await page.evaluate(([busy, period]) => {
+    window.misteroAudio.capture = true;
+    window.tonesBefore = window.misteroTones().length;
+    window.lateBefore = window.misteroAudio.late();
+    if (busy) {
+      setInterval(() => {
+        const t = performance.now();
+        while (performance.now() - t < busy) {}
+      }, period);
+    }
+  }, [busy, period]);
+  await game.press('Enter');
+  await heard(page, 15000);
+  // Over once its stream has stopped, a second after the tune.
+  await page.waitForFunction(() => window.misteroAudio.state() === 'suspended', null,
+                             {timeout: 30000});
+  const r = await page.evaluate(() => {
+    const A = window.misteroAudio, {context} = A.output();
+    const tones = window.misteroTones().slice(window.tonesBefore);
+    const first = tones.find((t) => t.hz > 0);
+    // The first loud quantum's callback, at the latest the moment of its chunk's last one,
+    // then the way to the output.
+    const out = ((context.baseLatency || 0) + (context.outputLatency || 0)) * 1000;
+    const s = A.streams[0];
+    const k = s.chunks.findIndex((c) => c.some((x) => Math.abs(x) > 0.1));
+    // Each stream's quanta, loud or silent.
+    const loud = A.streams.map((st) => st.chunks.flatMap((c) => {
+      const quanta = [];
+      for (let q = 0; q < c.length; q += 128) {
+        quanta.push(c.subarray(q, q + 128).some((x) => Math.abs(x) > 1e-4));
+      }
+      return quanta;
+    }));
+    return {delay: s.times[k] + out - first.at, streams: A.streams.length, loud, rate: s.rate,
+            late: A.late() - window.lateBefore, tones};
+  });
+  await context.close();
+  return {...r, breaks: r.loud.reduce((n, quanta) => n + breaksIn(quanta, r.rate), 0)};
+}
+
+test('the title tune reaches the output soon after its screen, the page idle', async () => {
+  const r = await titleTuneUnderLoad(0, 0);
+  // Measured from the tune's moment, which its screen is painted after, to the end of the
+  // sound's first captured chunk: about 55 ms here where the bench's banner to jingle is 25.
+  // The bound leaves room for a loaded machine and stays far below the 150 ms lead alone that
+  // changes posted one by one needed.
+  assert.ok(r.delay < 100, `the sound reached the output ${r.delay.toFixed(1)} ms after its moment`);
+  assert.equal(r.streams, 1);
+  assert.equal(r.breaks, 0);
+  assert.equal(r.late, 0);
+  assertPlayedOnTimeline(r.tones, titleTune);
+});
+
+for (const [busy, period] of [[50, 200], [120, 300]]) {
+  test(`a page busy ${busy} ms every ${period} ms breaks the tune nowhere and delays no change`,
+       async () => {
+    const r = await titleTuneUnderLoad(busy, period);
+    assert.equal(r.streams, 1, 'the stream stopped inside the tune');
+    assert.equal(r.breaks, 0);
+    assert.equal(r.late, 0);
+  });
+}
+
+test('a break in the title tune silences what the worklet holds of it at once', async () => {
+  const game = await GamePage.open(session.browser, session.server.url);
+  await game.page.evaluate(() => { window.misteroAudio.capture = true; });
+  await game.press('x');
+  await heard(game.page, 10000);
+  await game.press('Control+c');
+  const brokeAt = await game.page.evaluate(() => performance.now());
+  await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
+  // The tune had seconds still to go; room for the chunks already on their way.
+  await game.page.waitForTimeout(1500);
+  const after = await loudestSample(game.page, brokeAt + 250);
+  assert.ok(after < 0.01, `a sample of ${after} after the break`);
+  assert.deepEqual(game.errors, []);
+});

@@ -1,7 +1,8 @@
 // What the page costs, measured in headless Chromium: the files' sizes, the first frame, the
 // work done at a key prompt, key and tap to painted frame, every tune's length in the audio graph
 // against the game's timeline, and the sound's breaks and late changes with the page's thread
-// busy, on the worklet and on the ScriptProcessorNode. Usage: node tests/web/bench.mjs [--keys N]
+// busy, on the worklet and on the ScriptProcessorNode, and picture to sound beside an oscillator's
+// floor. Usage: node tests/web/bench.mjs [--keys N] [--sound] (--sound: the sound's figures only)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -10,6 +11,8 @@ import zlib from 'node:zlib';
 import { GamePage, launch, pageDir, serve } from './lib/page_session.mjs';
 import { devices, TouchPage } from './lib/touch.mjs';
 
+// --sound: only picture to sound and the sound under load.
+const soundOnly = process.argv.includes('--sound');
 const keyCount = Number(process.argv[process.argv.indexOf('--keys') + 1]) || 200;
 const figures = [];
 const report = (name, value) => {
@@ -35,6 +38,19 @@ report('size of the site in all', `${(raw / 1024).toFixed(1)} KiB, gzip ${(gz / 
 const server = await serve();
 const browser = await launch();
 try {
+  if (soundOnly) {
+    await pictureFigures();
+    await audioFigures();
+  } else {
+    await pageFigures();
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+
+// Everything but the sound's figures under load and picture to sound, then those.
+async function pageFigures() {
   // Loading: the first paint (our opening line) and the program ready for the first key.
   const paints = [], ready = [];
   for (let i = 0; i < 5; ++i) {
@@ -189,10 +205,8 @@ try {
   report('tone changes that came after their samples had been rendered', `${late}`);
 
   await touchFigures();
+  await pictureFigures();
   await audioFigures();
-} finally {
-  await browser.close();
-  server.close();
 }
 
 // On a tablet, played by taps on the page's own keys: the script run at a key prompt with the
@@ -291,15 +305,19 @@ class Meter extends AudioWorkletProcessor {
   constructor() {
     super();
     this.n = 0; this.sign = 0; this.last = null;
-    this.loud = []; this.halves = [];
-    this.port.onmessage = () => this.port.postMessage({loud: this.loud, halves: this.halves});
+    this.loud = []; this.halves = []; this.first = null;
+    this.port.onmessage = () => this.port.postMessage({loud: this.loud, halves: this.halves,
+                                                       first: this.first});
   }
   process(inputs) {
     const x = inputs[0][0];
     let loud = false;
     if (x) {
       for (let i = 0; i < x.length; ++i) {
-        if (Math.abs(x[i]) > 1e-4) loud = true;
+        if (Math.abs(x[i]) > 1e-4) {
+          loud = true;
+          if (this.first === null) this.first = currentTime + i / sampleRate;
+        }
         const sign = x[i] > 0.02 ? 1 : x[i] < -0.02 ? -1 : 0;
         if (sign && sign != this.sign) {
           if (this.sign) this.halves.push([this.n + i, this.n + i - this.last]);
@@ -314,6 +332,155 @@ class Meter extends AudioWorkletProcessor {
   }
 }
 registerProcessor('meter', Meter);`;
+}
+
+// The meter's module in the page's context, the node every stream plays into metered and muted
+// after it; in the page.
+async function attachMeter([code, context, node]) {
+  await context.audioWorklet.addModule('data:text/javascript,' + encodeURIComponent(code));
+  window.meter = new MeterNode(context, 'meter', {numberOfOutputs: 1});
+  const mute = context.createGain();
+  mute.gain.value = 0;
+  node.connect(window.meter).connect(mute).connect(context.destination);
+}
+
+// In the page: the moment the meter first heard a sound, at the output, on the page's clock
+// (performance.now), through the context's output timestamp.
+async function heardAtOutput() {
+  const meter = await new Promise((resolve) => {
+    window.meter.port.onmessage = (e) => resolve(e.data);
+    window.meter.port.postMessage(0);
+  });
+  const ts = window.meter.context.getOutputTimestamp();
+  return meter.first === null ? null : ts.performanceTime + (meter.first - ts.contextTime) * 1000;
+}
+
+// The two functions above, in the page.
+function meterHelpers(page) {
+  return page.evaluate(`window.attachMeter = ${attachMeter}; window.heardAtOutput = ${heardAtOutput};`);
+}
+
+// The end-of-turn banner painted (the frame after its screen, as the key figures take it)
+// to its jingle at the output, the page idle and the sound's stream stopped before it.
+async function bannerToJingle(route) {
+  const context = await browser.newContext({viewport: {width: 720, height: 540}, bypassCSP: true});
+  const page = await context.newPage();
+  await page.addInitScript((hide) => {
+    window.MeterNode = window.AudioWorkletNode;
+    if (hide) delete window.AudioWorkletNode;
+  }, route === 'script');
+  const game = new GamePage(page, [], []);
+  await page.goto(server.url);
+  await page.waitForFunction(() => typeof window.misteroScreenText === 'function');
+  await game.press('x');
+  await game.waitFor('Quanti giocatori', 12000);
+  await game.press('1');
+  await game.waitFor('INSERIMENTO CODICI SEGRETI');
+  await game.press('a', 'b');
+  await game.waitFor('inserisci il tuo codice segreto.');
+  await game.press('a', 'b');
+  await game.waitFor('Vuoi lasciare questa stanza');
+  await game.press('n');
+  await game.waitFor('Premi un tasto per continuare.');
+  await game.press('x');
+  await game.waitFor('Scegli l`opzione');
+  await game.press('1');
+  await game.waitFor('Premi un tasto per continuare.');
+  await page.waitForTimeout(1500);  // the stream stops a second after the last tone
+  await meterHelpers(page);
+  await page.evaluate(async (code) => {
+    const {context, node} = window.misteroAudio.output();
+    await window.attachMeter([code, context, node]);
+    window.painted = null;
+    const look = () => {
+      if (!window.misteroScreenText().includes('fine turno.')) {
+        requestAnimationFrame(look);
+        return;
+      }
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => { window.painted = performance.now(); };
+      channel.port2.postMessage(0);
+    };
+    requestAnimationFrame(look);
+  }, meterSource());
+  await game.press('x');
+  await game.waitFor('inserisci il tuo codice segreto.', 15000);
+  await page.waitForTimeout(500);
+  const delay = await page.evaluate(async () => (await window.heardAtOutput()) - window.painted);
+  await context.close();
+  return delay;
+}
+
+// The floor: a page that starts an OscillatorNode at a key, its context made at a first key
+// and suspended until then, as the game's is while nothing sounds; from the key and from the
+// frame painted after it to the sound at the output.
+async function oscillatorFloor() {
+  const context = await browser.newContext({viewport: {width: 720, height: 540}, bypassCSP: true});
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.setContent('<body><div id="shown">-</div></body>');
+  await page.evaluate(() => {
+    window.MeterNode = window.AudioWorkletNode;
+    window.floor = {context: null, key: null, painted: null};
+    addEventListener('keydown', (e) => {
+      const F = window.floor;
+      if (!F.context) {
+        F.context = new AudioContext({latencyHint: 'interactive'});
+        F.bus = F.context.createGain();
+        F.context.suspend();
+        return;
+      }
+      F.key = e.timeStamp;
+      F.context.resume();
+      const o = F.context.createOscillator();
+      o.type = 'square';
+      o.frequency.value = 440;
+      o.connect(F.bus);
+      o.start();
+      o.stop(F.context.currentTime + 0.2);
+      document.getElementById('shown').textContent = e.key;
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => { F.painted = performance.now(); };
+        channel.port2.postMessage(0);
+      });
+    });
+  });
+  await page.keyboard.press('x');
+  await meterHelpers(page);
+  await page.evaluate(async (code) => {
+    const F = window.floor;
+    await window.attachMeter([code, F.context, F.bus]);
+    await F.context.suspend();
+  }, meterSource());
+  await page.waitForTimeout(500);
+  await page.keyboard.press('y');
+  await page.waitForTimeout(800);
+  const t = await page.evaluate(async () => {
+    const heard = await window.heardAtOutput();
+    return {key: heard - window.floor.key, painted: heard - window.floor.painted};
+  });
+  await context.close();
+  return t;
+}
+
+// Picture to sound: the game's banner to its jingle on both routes, beside the floor.
+async function pictureFigures() {
+  const runs = 5;
+  const spread = (xs) => `${xs.map((x) => x.toFixed(1)).join(', ')} (median ` +
+                         `${ms(percentile(xs, 0.5))})`;
+  for (const route of ['worklet', 'script']) {
+    const delays = [];
+    for (let i = 0; i < runs; ++i) delays.push(await bannerToJingle(route));
+    report(`banner painted to its jingle at the output on the ${route === 'script' ?
+            'ScriptProcessorNode' : 'worklet'}, ${runs} runs`, spread(delays));
+  }
+  const floors = [];
+  for (let i = 0; i < runs; ++i) floors.push(await oscillatorFloor());
+  report(`floor: an OscillatorNode started at a key, key to the sound at the output, ${runs} runs`,
+         spread(floors.map((f) => f.key)));
+  report(`floor: the same, the key's painted frame to the sound at the output, ${runs} runs`,
+         spread(floors.map((f) => f.painted)));
 }
 
 // The title tune of a new game (after Ctrl+C, at Enter) with the page's thread busy for busy ms
@@ -335,13 +502,10 @@ async function meterTitleTune(route, busy, period) {
   await game.press('Control+c');
   await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
   await page.waitForTimeout(1500);
+  await meterHelpers(page);
   const taken = await page.evaluate(async ([code, busy, period]) => {
     const {context, node} = window.misteroAudio.output();
-    await context.audioWorklet.addModule('data:text/javascript,' + encodeURIComponent(code));
-    window.meter = new MeterNode(context, 'meter', {numberOfOutputs: 1});
-    const mute = context.createGain();
-    mute.gain.value = 0;
-    node.connect(window.meter).connect(mute).connect(context.destination);
+    await window.attachMeter([code, context, node]);
     window.tonesBefore = window.misteroTones().length;
     window.lateBefore = window.misteroAudio.late();
     if (busy) {

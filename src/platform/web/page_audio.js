@@ -153,6 +153,24 @@ const MisteroAudio = {
     }
   },
 
+  // A whole tune, its changes [{hz, at}] posted at now: to the worklet in one message, which
+  // holds them until their moments, so that a busy page can no longer make one late; to the
+  // speaker here one by one, all at once.
+  play(tune, now) {
+    const S = MisteroAudio;
+    if (!S.route) S.open();
+    if (S.route != 'worklet') {
+      for (const c of tune) S.post(c.hz, c.at, now);
+      return;
+    }
+    S.node.port.postMessage({tune: tune, now: now, offset: Date.now() - performance.now()});
+    S.sent += tune.length;
+    if (!S.stream && tune.some(function(c) { return c.hz > 0; })) {
+      S.stream = true;
+      S.resume();
+    }
+  },
+
   // Silence at once, every change on its way dropped.
   hush() {
     const S = MisteroAudio;

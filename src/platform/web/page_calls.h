@@ -38,6 +38,9 @@ void PageSpeak(const char* text);
 // to the page's audio at once. Where a browser has no AudioWorklet it comes back to WebPost,
 // and a stream's callbacks to WebRender. Nothing of it fails: a page without sound drops it.
 void PagePost(int hz, double at, double now);
+// A whole tune: count changes as (hz, at) pairs, posted at now, on their way to the page's
+// audio in one message, where they are held until their moments; else as PagePost does.
+void PagePlay(const double* changes, int count, double now);
 // Every tone change on its way dropped, silence at once.
 void PageHush();
 // A tone change as the game's timeline has it, muted or not (the tests' build logs them).

@@ -66,6 +66,14 @@ mergeInto(LibraryManager.library, {
     MisteroAudio.post(hz, at, now);
   },
 
+  PagePlay: function(changes, count, now) {
+    const tune = [];
+    for (let i = 0; i < count; ++i) {
+      tune.push({hz: HEAPF64[(changes >> 3) + 2 * i], at: HEAPF64[(changes >> 3) + 2 * i + 1]});
+    }
+    MisteroAudio.play(tune, now);
+  },
+
   PageHush: function() {
     MisteroAudio.hush();
   },

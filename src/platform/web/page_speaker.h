@@ -36,11 +36,11 @@ class PageSpeaker {
     // wait that wakes the game a few ms late.
     static constexpr int LeadBuffers = 2;
     static constexpr int IdleStopMs = 1000;
-    // In the worklet the samples need no room for a late callback, but the changes come from
-    // the page's thread, which a long task of the page (a layout, a garbage collection, another
-    // script) can hold up: the lead lets a change posted that much after its moment still land
-    // on its sample.
-    static constexpr int WorkletLeadMs = 150;
+    // In the worklet the samples need no room for a late callback, and a tune's changes come
+    // all at its start (the page's thread, which a long task can hold up, posts nothing more
+    // while it plays): the lead is only the way of its first change from the page to the
+    // audio thread, about four render quanta.
+    static constexpr int WorkletLeadMs = 10;
 
     // The speaker of the ScriptProcessorNode's stream, LeadBuffers callbacks behind.
     PageSpeaker() = default;

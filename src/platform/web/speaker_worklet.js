@@ -1,7 +1,8 @@
 // The page's speaker on the audio thread: an AudioWorkletProcessor around the speaker's own
 // WebAssembly module (speaker_worklet.cpp), which the page compiles and hands over. The game's
 // tone changes come through the port with their moments; the samples never wait on the page.
-// Messages in: {hz, at, now, offset} a change, {hush} silence at once, {capture} the samples
+// Messages in: {hz, at, now, offset} a change, {tune: [{hz, at}], now, offset} a whole tune's
+// changes, held until their moments, {hush} silence at once, {capture} the samples
 // sent back or not. Messages out: {start, now} a stream began, {stop, late, taken} it ended,
 // {idle, taken} a change came that started none, {samples, time} captured samples; taken
 // counts the changes taken so far, so that the page knows when none is on its way. The page's clock is Date.now() less offset, since a
@@ -26,10 +27,15 @@ class MisteroSpeaker extends AudioWorkletProcessor {
   take(m) {
     if (m.capture !== undefined) this.captured = m.capture ? [] : null;
     if (m.hush) this.w.WorkletHush();
-    if (m.hz === undefined) return;
+    const changes = m.tune || (m.hz === undefined ? [] : [m]);
+    if (!changes.length) return;
     this.offset = m.offset;
-    ++this.taken;
-    if (this.w.WorkletPost(m.hz, m.at, m.now)) {
+    let started = false;
+    for (const c of changes) {
+      ++this.taken;
+      if (this.w.WorkletPost(c.hz, c.at, m.now)) started = true;
+    }
+    if (started) {
       this.streaming = true;
       this.port.postMessage({start: true, now: m.now});
     } else if (!this.streaming) {

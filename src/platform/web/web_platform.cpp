@@ -10,8 +10,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/key_buffer.h"
@@ -113,19 +116,75 @@ struct WebPlatform::Impl {
     // Muted, the change is the game's all the same (the page's log has it) but not the
     // speaker's: the tones after the sound comes back start with the next change.
     void Tone(int hz, Millis at) {
+        CutTune(at);
         PageTone(hz, static_cast<double>(at));
         if (!muted) PagePost(hz, static_cast<double>(at), static_cast<double>(Clock()));
     }
 
-    // The page's audio, wherever it plays: in its worklet, or in the speaker here.
-    void Hush() {
-        speaker.Hush();
-        PageHush();
+    // A whole tune: the audio holds all its changes ahead. Muted, it is kept all the same, so
+    // that the sound turned on again plays its changes still to come.
+    void Tones(std::span<const TimedTone> changes) {
+        if (changes.empty()) return;
+        CutTune(changes.front().at);
+        tune.assign(changes.begin(), changes.end());
+        LogReached(changes.front().at);
+        if (!muted) Hand(tune);
     }
 
+    // The page's log of the game's changes has each as the game's timeline reaches it, as it
+    // had them when they came one by one: a tune cut short logs none of its rest.
+    void LogReached(Millis upTo) {
+        while (logged < tune.size() && tune[logged].at <= upTo) {
+            PageTone(tune[logged].hz, static_cast<double>(tune[logged].at));
+            ++logged;
+        }
+    }
+
+    // Changes of the tune to the page's audio in one call, as (hz, at) pairs.
+    void Hand(std::span<const TimedTone> changes) {
+        pairs.clear();
+        for (const TimedTone& c : changes) {
+            pairs.push_back(static_cast<double>(c.hz));
+            pairs.push_back(static_cast<double>(c.at));
+        }
+        PagePlay(pairs.data(), static_cast<int>(changes.size()), static_cast<double>(Clock()));
+        tuneEnd = changes.back().at;
+    }
+
+    // Any change told after a tune ends it; one before its end (the game cut it short, at a
+    // break or the end of the program) silences what the audio holds of it.
+    void CutTune(Millis at) {
+        if (at < tuneEnd) Silence();
+        tuneEnd = std::numeric_limits<Millis>::min();
+        tune.clear();
+        logged = 0;
+    }
+
+    // The page's audio, wherever it plays: in its worklet, or in the speaker here.
+    void Hush() {
+        Silence();
+        tune.clear();
+        logged = 0;
+    }
+
+    void Silence() {
+        speaker.Hush();
+        PageHush();
+        tuneEnd = std::numeric_limits<Millis>::min();
+    }
+
+    // Off silences at once; on again, a tune playing sounds on from its next change.
     void SetSound(bool on) {
+        if (muted == !on) return;
         muted = !on;
-        if (muted) Hush();
+        if (muted) {
+            Silence();
+            return;
+        }
+        const Millis now = Clock();
+        const auto next = std::find_if(tune.begin(), tune.end(),
+                                       [now](const TimedTone& c) { return c.at > now; });
+        if (next != tune.end()) Hand(std::span<const TimedTone>(tune).subspan(next - tune.begin()));
     }
 
     // A pause at least this long lets the screen be read.
@@ -139,8 +198,12 @@ struct WebPlatform::Impl {
     vga::Picture picture;
     KeyBuffer keys;
     bool breakTyped = false;
-    bool muted = false;   // the player turned the sound off
-    PageSpeaker speaker;  // where the page has no AudioWorklet
+    bool muted = false;                                   // the player turned the sound off
+    std::vector<TimedTone> tune;                          // the tune playing, as the game told it
+    std::size_t logged = 0;                               // its changes the timeline reached
+    std::vector<double> pairs;                            // its changes on their way to the page
+    Millis tuneEnd = std::numeric_limits<Millis>::min();  // its end, while the audio holds it
+    PageSpeaker speaker;                                  // where the page has no AudioWorklet
     std::array<float, PageSpeaker::CallbackFrames> sound{};
     std::array<std::array<char, KeyTextBytes>, 2> keyText{};
     std::string screenText;
@@ -215,6 +278,7 @@ Millis WebPlatform::Now() {
 
 void WebPlatform::SleepUntil(Millis deadline) {
     impl_->Wait(deadline, false, true);
+    impl_->LogReached(deadline);
 }
 
 std::int64_t WebPlatform::HundredthsSinceMidnight() {
@@ -227,6 +291,11 @@ void WebPlatform::ToneOn(int hz, Millis at) {
 
 void WebPlatform::ToneOff(Millis at) {
     impl_->Tone(0, at);
+}
+
+bool WebPlatform::PlayTones(std::span<const TimedTone> changes) {
+    impl_->Tones(changes);
+    return true;
 }
 
 void WebPlatform::StoreKeptGame(std::span<const std::uint8_t> bytes) {

@@ -43,6 +43,9 @@ class WebPlatform : public Platform {
     std::int64_t HundredthsSinceMidnight() override;
     void ToneOn(int hz, Millis at) override;
     void ToneOff(Millis at) override;
+    // The whole tune to the page's audio in one message, so that its sound never waits on the
+    // page's thread.
+    bool PlayTones(std::span<const TimedTone> changes) override;
     bool IsMonochrome() override;
     // The kept copy in the page's storage, the same bytes as the native platforms' file.
     void StoreKeptGame(std::span<const std::uint8_t> bytes) override;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/tune.h"
@@ -185,64 +186,72 @@ INSTANTIATE_TEST_SUITE_P(
                    0}),
     mistero::testing::CaseName{});
 
-// The worklet's speaker, rendered in Web Audio's quanta of 128 samples: the title tune with each
-// change posted by a page busy elsewhere, up to 130 ms after its moment, still sounds every
-// step on its samples; a change that comes later than the lead sounds late and is counted.
-struct BusyCase {
+// The worklet's speaker, rendered in Web Audio's quanta of 128 samples, its stream already
+// running: the title tune's changes, all posted at once when the page reaches the tune, sound
+// every step on its samples however busy the page is afterwards (it posts nothing more); a
+// tune posted later than the lead after its start sounds its first change late, counted, and
+// the rest on their moments.
+struct WholeTuneCase {
     const char* what;
-    Millis mostLate;  // each change posted up to this long after its moment
+    Millis postedAfter;  // from the tune's first moment to its post
     int late;
 };
 
-class WorkletSpeakerTest : public ::testing::TestWithParam<BusyCase> {};
+class WorkletSpeakerTest : public ::testing::TestWithParam<WholeTuneCase> {};
 
-TEST_P(WorkletSpeakerTest, ChangesPostedLateWithinTheLeadLandOnTheirSamples) {
-    const BusyCase& c = GetParam();
+TEST_P(WorkletSpeakerTest, AWholeTunePostedAtItsStartLandsOnItsSamples) {
+    const WholeTuneCase& c = GetParam();
     constexpr std::int64_t Quantum = 128;
     constexpr std::int64_t WorkletLatency =
         (PageSpeaker::WorkletLeadMs + ToneRenderer::MarginMs) * PerMs + SquareSynth::DelayFrames;
-    // The changes with their moments, the last one the tune's end.
-    std::vector<PagePost> posts;
+    constexpr Millis Anchor = 500;
+    // The tune's changes with their moments, the last one its end.
+    std::vector<std::pair<int, Millis>> tune;
     Millis at = 1000;
-    for (std::size_t i = 0; i < testing::TitleTune.size(); ++i) {
-        const Millis delay = static_cast<Millis>(i * 37) % (c.mostLate + 1);
-        posts.push_back({at + delay, testing::TitleTune[i].hz, at});
-        at += testing::TitleTune[i].ms;
+    for (const ToneStep& step : testing::TitleTune) {
+        tune.emplace_back(step.hz, at);
+        at += step.ms;
     }
-    posts.push_back({at + c.mostLate, 0, at});
+    tune.emplace_back(0, at);
 
     PageSpeaker speaker(PageSpeaker::WorkletLeadMs);
-    ASSERT_TRUE(speaker.Post(posts[0].hz, posts[0].at, posts[0].when));
+    // A short tone before keeps the stream running.
+    ASSERT_TRUE(speaker.Post(330, Anchor, Anchor));
+    ASSERT_FALSE(speaker.Post(0, Anchor + 100, Anchor));
+    const Millis posted = tune.front().second + c.postedAfter;
+    bool sent = false;
     std::vector<float> samples;
     std::vector<float> quantum(static_cast<std::size_t>(Quantum));
-    std::size_t next = 1;
     for (bool running = true; running;) {
-        const double now = 1010.0 + static_cast<double>(std::ssize(samples)) * 1000.0 / Rate;
-        while (next < posts.size() && static_cast<double>(posts[next].when) <= now) {
-            ASSERT_FALSE(speaker.Post(posts[next].hz, posts[next].at, posts[next].when));
-            ++next;
+        const double now =
+            static_cast<double>(Anchor) + static_cast<double>(std::ssize(samples)) * 1000.0 / Rate;
+        if (!sent && now >= static_cast<double>(posted)) {
+            for (const auto& [hz, moment] : tune) ASSERT_FALSE(speaker.Post(hz, moment, posted));
+            sent = true;
         }
         running = speaker.Render(quantum, Rate, now);
         samples.insert(samples.end(), quantum.begin(), quantum.end());
     }
 
-    const testing::MeasuredTune tune = testing::MeasureTune(samples, Rate, testing::TitleTune);
-    ASSERT_EQ(tune.problem, "");
+    const testing::MeasuredTune measured =
+        testing::MeasureTune(samples, Rate, testing::TitleTune, (900 - Anchor) * PerMs);
+    ASSERT_EQ(measured.problem, "");
     if (c.late == 0) {
-        for (std::size_t k = 0; k < tune.steps.size(); ++k) {
-            EXPECT_EQ(tune.steps[k].start, (posts[k].at - 1000) * PerMs + WorkletLatency)
+        for (std::size_t k = 0; k < measured.steps.size(); ++k) {
+            EXPECT_EQ(measured.steps[k].start, (tune[k].second - Anchor) * PerMs + WorkletLatency)
                 << "step " << k + 1;
         }
     }
     EXPECT_EQ(speaker.LateChanges(), c.late);
 }
 
-INSTANTIATE_TEST_SUITE_P(Busy, WorkletSpeakerTest,
-                         ::testing::Values(BusyCase{"on time", 0, 0},
-                                           BusyCase{"up to 130 ms late", 130, 0},
-                                           // The four changes more than 160 ms late.
-                                           BusyCase{"up to 200 ms late", 200, 4}),
-                         mistero::testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    WholeTune, WorkletSpeakerTest,
+    ::testing::Values(WholeTuneCase{"posted at its start", 0, 0},
+                      WholeTuneCase{"posted as late as the lead", PageSpeaker::WorkletLeadMs, 0},
+                      // Only the first change's samples have gone; it sounds from the post on.
+                      WholeTuneCase{"posted 40 ms after its start", 40, 1}),
+    mistero::testing::CaseName{});
 
 }  // namespace
 }  // namespace mistero

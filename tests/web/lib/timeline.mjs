@@ -1,4 +1,5 @@
-// The game's tunes as a page logs them, and the check that a page played them on its timeline.
+// The game's tunes as a page logs them, the check that a page played them on its timeline, and
+// the breaks in a stream's sound.
 import assert from 'node:assert/strict';
 
 // The title tune's steps: [hz, ms].
@@ -24,4 +25,20 @@ export function assertPlayedOnTimeline(tones, steps) {
     assert.ok(took === ms || (took > ms + timelineSlack && took < ms + 5000),
               `step ${i + 1}: ${took} ms, not ${ms}`);
   });
+}
+
+// The breaks in a stream's sound, given as its 128-sample quanta, loud or not: silent stretches
+// between its first and last sound shorter than a tenth of a second (the tunes' shortest rest is
+// 175 ms).
+export function breaksIn(loud, rate) {
+  let breaks = 0;
+  for (let q = loud.indexOf(true), gap = 0; q >= 0 && q <= loud.lastIndexOf(true); ++q) {
+    if (!loud[q]) {
+      ++gap;
+    } else {
+      if (gap && gap * 128 < 0.1 * rate) ++breaks;
+      gap = 0;
+    }
+  }
+  return breaks;
 }
