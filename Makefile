@@ -10,7 +10,7 @@ TEST_JOBS ?= $(shell n=$(JOBS); echo $$((4 * n > 8 ? 4 * n : 8)))
 # Under the sanitizers the game itself keeps a core busy: half as many.
 ASAN_JOBS ?= $(shell n=$(JOBS); echo $$((2 * n > 8 ? 2 * n : 8)))
 
-.PHONY: all deps configure build play check test asan clang lint clean
+.PHONY: all deps configure build play run check test asan clang lint clean
 
 all: build
 
@@ -23,9 +23,17 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The game's own break (Ctrl+C, status 130) is a normal end of make play; any other failure
+# stays one. make run plays the game already built (PLAY_GAME names it) without configuring.
+PLAY_GAME ?= ./build/mistero
+play_game = @$(PLAY_GAME) || [ $$? -eq 130 ]
+
 play: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target mistero
-	@./build/mistero
+	$(play_game)
+
+run:
+	$(play_game)
 
 check: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target unit_tests

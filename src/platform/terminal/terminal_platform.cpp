@@ -37,6 +37,7 @@ namespace {
 
 constexpr int In = STDIN_FILENO;
 constexpr int Out = STDOUT_FILENO;
+constexpr cc_t CtrlC = 3;
 
 Charset LocaleCharset() {
     const std::string_view codeset = nl_langinfo(CODESET);
@@ -54,8 +55,12 @@ TerminalCaps ReadTerminalType(std::vector<KeySequence>& keys) {
 }
 
 termios RawMode(termios mode) {
-    // Keys one by one, no echo; the break, suspend and quit keys still raise their signals.
+    // Keys one by one, no echo; the suspend and quit keys still raise their signals.
     mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    // Ctrl+C comes as a key, which the decoder reads as the break: as a signal it would reach
+    // the whole job, and a parent such as make would take the game's own end for its
+    // interruption. A break key of the shell's other than Ctrl+C stays its signal.
+    if (mode.c_cc[VINTR] == CtrlC) mode.c_cc[VINTR] = _POSIX_VDISABLE;
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
@@ -199,12 +204,17 @@ bool TerminalPlatform::Impl::WaitForOutput() {
             if (left <= 0) return false;
             timeout = static_cast<int>(left);
         }
-        pollfd fds[2] = {{out, POLLOUT, 0}, {signals ? signals->Fd() : -1, POLLIN, 0}};
-        if (poll(fds, 2, timeout) < 0) {
+        // While the game plays, the break key typed meanwhile ends it as its signal would.
+        const bool playing = !giveUpAt && !restoring;
+        pollfd fds[3] = {{out, POLLOUT, 0},
+                         {signals ? signals->Fd() : -1, POLLIN, 0},
+                         {playing ? In : -1, POLLIN, 0}};
+        if (poll(fds, 3, timeout) < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         if (fds[1].revents != 0) TakeSignals();
+        if (fds[2].revents != 0) ReadInput();
         if (fds[0].revents != 0) return true;
     }
 }
