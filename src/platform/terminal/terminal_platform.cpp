@@ -21,9 +21,9 @@
 #include <optional>
 #include <string_view>
 
+#include "console/key_buffer.h"
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
-#include "console/key_buffer.h"
 #include "platform/native/signal_pipe.h"
 #include "platform/native/system_clock.h"
 #include "platform/terminal/key_decoder.h"
