@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/timerfd.h>
@@ -248,10 +249,20 @@ bool TerminalPlatform::Impl::Enter() {
 }
 
 void TerminalPlatform::Impl::Leave() {
+    // Giving the terminal back never stops the game: under a parent that stopped at once at
+    // the suspend key, such as make, the shell may have taken the terminal already, and a
+    // background process that sets its modes is stopped unless it blocks SIGTTOU. Stopped
+    // there, the game would be continued by fg only to stop again at its own suspend.
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigset_t before;
+    const bool blocked = pthread_sigmask(SIG_BLOCK, &ttou, &before) == 0;
     if (fullScreen) Write(output.Leave());
     fullScreen = false;
     if (raw) SetModes(shellMode);  // nothing more can be done if the terminal refuses
     raw = false;
+    if (blocked) pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalPlatform::Impl::Hush() {
@@ -288,7 +299,7 @@ void TerminalPlatform::Impl::Suspend() {
     Hush();
     Leave();
     // A stop that cannot be caught, if the suspend key's own stop cannot be let through.
-    if (!signals->RaiseDefault(SIGTSTP)) raise(SIGSTOP);
+    if (!signals->StopUnlessContinued()) raise(SIGSTOP);
     // Continued: the shell may have changed the modes meanwhile, and they are its now.
     tcgetattr(In, &shellMode);
     skipContinue = true;
@@ -305,16 +316,26 @@ void TerminalPlatform::Impl::HandleSignals() {
         Ending();
         throw ProgramExit{s == SIGINT ? BreakStatus : 128 + s, false};
     }
-    for (int s : taken) {
+    bool suspended = false;
+    for (auto at = taken.begin(); at != taken.end(); ++at) {
+        const int s = *at;
         if (s == SIGTSTP) {
-            Suspend();
+            // Stop keys taken together are one stop; and a continue that came after the key
+            // has undone its stop already (the job's leader stopped and was continued first):
+            // that continue redraws the game.
+            const bool continued = std::find(at + 1, taken.end(), SIGCONT) != taken.end();
+            if (!suspended && !continued) Suspend();
+            suspended = true;
         } else if (s == SIGCONT && !skipContinue) {
             // Stopped by another hand: the modes and the screen may be lost.
             if (!Enter()) throw TerminalLost("cannot set the terminal's modes again");
         } else if (s == SIGWINCH) {
             Redraw();
         }
-        if (s == SIGCONT) skipContinue = false;
+        if (s == SIGCONT) {
+            skipContinue = false;
+            suspended = false;  // a stop key after the continue is a stop of its own
+        }
     }
 }
 
