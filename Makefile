@@ -14,8 +14,14 @@ ASAN_JOBS ?= $(shell n=$(JOBS); echo $$((2 * n > 8 ? 2 * n : 8)))
 
 all: build
 
+# make play and make build install what the game's build needs; the tests' tools come with
+# the targets that run them (DEPS_FOR, set for those targets and so for their prerequisites).
+# Without GoogleTest the tree is configured without the tests.
 deps:
-	@bash tools/ensure-deps.sh
+	@bash tools/ensure-deps.sh $(DEPS_FOR)
+
+check clang lint bench: DEPS_FOR = check
+test test-web asan: DEPS_FOR = test
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
