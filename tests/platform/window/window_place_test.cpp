@@ -24,6 +24,7 @@ void PrintTo(const Rect& r, std::ostream* os) {
 namespace {
 
 using mistero::testing::PrintTo;
+using namespace std::string_literals;
 
 std::vector<std::uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
@@ -59,7 +60,7 @@ const DecodeCase DecodeCases[] = {
     {"letters in a number", "mistero-window 1 12a 80 960 720 0\n", std::nullopt},
     {"a field too many", "mistero-window 1 120 80 960 720 0 7\n", std::nullopt},
     {"more after the line", "mistero-window 1 120 80 960 720 0\nx", std::nullopt},
-    {"a NUL inside", std::string("mistero-window 1 120\0 80 960 720 0\n", 36), std::nullopt},
+    {"a NUL inside", "mistero-window 1 120\0 80 960 720 0\n"s, std::nullopt},
     {"long", "mistero-window 1 120 80 960 720 0\n" + std::string(200, ' '), std::nullopt},
 };
 
