@@ -2,6 +2,8 @@
 # normal end, not make's interruption. Any other failure of the game stays make's error.
 source "$(dirname "$0")/lib/session.bash" "$1"
 makefile=$(realpath "$(dirname "$0")/../../Makefile")
+# A make of its own, not a part of the one that may have started the tests.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 
 tmx new-session -d -s game -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
 tmx send-keys -t game "clear; SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} make -s -f '$makefile' run PLAY_GAME='$game'; echo \"make ended: \$?\"" Enter
