@@ -17,19 +17,21 @@
 namespace mistero {
 namespace {
 
-// Room for a name made by UniqueName below, and for the names of the files themselves.
-using NameBuffer = char[96];
+// Room for the name of a file (at most 54 bytes, and ".previous"), and for a name made from
+// it by UniqueName below.
+using FileName = char[64];
+using NameBuffer = char[160];
 
 // The names of a file and of the copies set aside beside it.
 struct Names {
-    explicit Names(const char* copy) {
-        std::snprintf(this->copy, sizeof this->copy, "%s", copy);
-        std::snprintf(bad, sizeof bad, "%s.bad", copy);
-        std::snprintf(previous, sizeof previous, "%s.previous", copy);
+    explicit Names(const char* name) {
+        std::snprintf(copy, sizeof copy, "%s", name);
+        std::snprintf(bad, sizeof bad, "%s.bad", name);
+        std::snprintf(previous, sizeof previous, "%s.previous", name);
     }
-    NameBuffer copy;
-    NameBuffer bad;
-    NameBuffer previous;
+    FileName copy;
+    FileName bad;
+    FileName previous;
 };
 
 // An open descriptor, closed when it goes.

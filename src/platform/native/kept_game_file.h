@@ -21,7 +21,7 @@ class KeptGameFile {
   public:
     // The copy in this folder (created with mode 0700 when it is first written, and the missing
     // folders above it too).
-    // Another name (a plain file name, shorter than 80 bytes) keeps another small file of
+    // Another name (a plain file name of at most 54 bytes) keeps another small file of
     // the game's the same way.
     explicit KeptGameFile(std::filesystem::path folder, std::string name = "interrupted-game");
     // The user's state folder for the game from the environment: $XDG_STATE_HOME/mistero when
