@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "console/platform.h"
-#include "platform/native/native_platform.h"
 #include "console/platform_errors.h"
+#include "platform/native/native_platform.h"
 
 namespace mistero {
 

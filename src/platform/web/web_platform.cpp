@@ -14,8 +14,8 @@
 #include <string>
 
 #include "console/cp437.h"
-#include "console/program_exit.h"
 #include "console/key_buffer.h"
+#include "console/program_exit.h"
 #include "platform/vga/cursor_blink.h"
 #include "platform/vga/picture.h"
 #include "platform/vga/scale_layout.h"

@@ -6,8 +6,8 @@
 
 #include "console/keys.h"
 #include "console/platform.h"
-#include "platform/native/native_platform.h"
 #include "console/platform_errors.h"
+#include "platform/native/native_platform.h"
 #include "platform/vga/scale_layout.h"
 
 namespace mistero {
