@@ -10,12 +10,18 @@ TEST_JOBS ?= $(shell n=$(JOBS); echo $$((4 * n > 8 ? 4 * n : 8)))
 # Under the sanitizers the game itself keeps a core busy: half as many.
 ASAN_JOBS ?= $(shell n=$(JOBS); echo $$((2 * n > 8 ? 2 * n : 8)))
 
-.PHONY: all deps configure build play check test asan clang lint clean
+.PHONY: all deps configure build play run check test asan clang lint clean
 
 all: build
 
+# make play and make build install what the game's build needs; the tests' tools come with
+# the targets that run them (DEPS_FOR, set for those targets and so for their prerequisites).
+# Without GoogleTest the tree is configured without the tests.
 deps:
-	@bash tools/ensure-deps.sh
+	@bash tools/ensure-deps.sh $(DEPS_FOR)
+
+check clang lint bench: DEPS_FOR = check
+test test-web asan: DEPS_FOR = test
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -23,9 +29,17 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The game's own break (Ctrl+C, status 130) is a normal end of make play; any other failure
+# stays one. make run plays the game already built (PLAY_GAME names it) without configuring.
+PLAY_GAME ?= ./build/mistero
+play_game = @$(PLAY_GAME) || [ $$? -eq 130 ]
+
 play: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target mistero
-	@./build/mistero
+	$(play_game)
+
+run:
+	$(play_game)
 
 check: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target unit_tests

@@ -3,18 +3,27 @@
 # with apt-get as root, through sudo where it exists; otherwise names them and stops.
 set -euo pipefail
 
-# The end-to-end tests play the game in tmux, and in its window on an X server of their own
-# (Xvfb) with real key events (xdotool) and screenshots (xwd, from x11-apps), with and without
-# a window manager (openbox).
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev libgtest-dev tmux
-    python3 python3-fonttools fonts-pc strace xvfb xdotool x11-apps openbox)
-why="the game's build and tests"
+# What building and playing the game needs: the compiler and build tools, the terminal's and
+# the window's libraries (SDL2, the X headers), and the VGA font made at build time from fonts-pc
+# by Python's fontTools.
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev python3
+    python3-fonttools fonts-pc)
+why="the game's build"
+# The tests' groups. make check: the unit and game tests (GoogleTest). make test: those and the
+# end-to-end tests, which play the game in tmux (strace watching its calls), and in its window
+# on an X server of their own (Xvfb) with real key events (xdotool) and screenshots (xwd, from
+# x11-apps), with and without a window manager (openbox).
+check_packages=(libgtest-dev)
+test_packages=("${check_packages[@]}" tmux strace xvfb xdotool x11-apps openbox)
 # Extra groups: the benchmark runs under Python, builds its ncurses reference with the C
 # compiler and plays the game through a PulseAudio server of its own (pactl, parec), and in
 # its window watches the X server's drawing (Damage) and sends keys (XTEST) through ctypes;
 # the Debian package needs dpkg's shared-library tools; the lint, the pinned LLVM tools.
 case "${1:-}" in
-    bench) packages+=(python3 gcc pulseaudio pulseaudio-utils libx11-6 libxdamage1 libxtst6)
+    check) packages+=("${check_packages[@]}"); why="the unit and game tests" ;;
+    test) packages+=("${test_packages[@]}"); why="the tests" ;;
+    bench) packages+=("${check_packages[@]}" python3 gcc pulseaudio pulseaudio-utils libx11-6 libxdamage1
+        libxtst6 xvfb)
         why="the benchmark" ;;
     deb) packages+=(dpkg-dev file gzip lintian desktop-file-utils appstream)
         why="the Debian package and its checks" ;;
@@ -25,11 +34,13 @@ case "${1:-}" in
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
-    for tool in c++ cmake ninja tmux; do
+    tools=(c++ cmake ninja)
+    if [ "${1:-}" = test ]; then tools+=(tmux Xvfb xdotool xwd); fi
+    for tool in "${tools[@]}"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "Please install: a C++20 compiler, cmake (3.25+), ninja, ncursesw, SDL2, GoogleTest, tmux," >&2
-            echo "Xvfb, xdotool and xwd (for the window's tests)," >&2
-            echo "Python 3 with fontTools and the font Px_IBM_VGA9.ttf (int10h.org)." >&2
+            echo "Please install: a C++20 compiler, cmake (3.25+), ninja, ncursesw, SDL2," >&2
+            echo "Python 3 with fontTools and the font Px_IBM_VGA9.ttf (int10h.org);" >&2
+            echo "for the tests GoogleTest, and tmux, Xvfb, xdotool and xwd for the end-to-end ones." >&2
             exit 1
         fi
     done

@@ -32,6 +32,7 @@ struct SDL_SysWMinfo;
     X(const char*, SDL_GetCurrentAudioDriver, (void), (), nullptr)                              \
     /* video: the display and the window */                                                     \
     X(const char*, SDL_GetCurrentVideoDriver, (void), (), nullptr)                              \
+    X(int, SDL_GetNumVideoDisplays, (void), (), -1)                                             \
     X(int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect), -1)  \
     X(int, SDL_GetDisplayUsableBounds, (int displayIndex, SDL_Rect* rect),                      \
       (displayIndex, rect), -1)                                                                 \
@@ -47,6 +48,7 @@ struct SDL_SysWMinfo;
     X(void, SDL_SetWindowMaximumSize, (SDL_Window* window, int max_w, int max_h),               \
       (window, max_w, max_h), )                                                                 \
     X(void, SDL_GetWindowSize, (SDL_Window* window, int* w, int* h), (window, w, h), )          \
+    X(void, SDL_GetWindowPosition, (SDL_Window* window, int* x, int* y), (window, x, y), )      \
     X(int, SDL_SetWindowFullscreen, (SDL_Window* window, Uint32 flags), (window, flags), -1)    \
     X(int, SDL_GetWindowBordersSize, (SDL_Window* window, int* top, int* left, int* bottom,     \
       int* right), (window, top, left, bottom, right), -1)                                      \

@@ -10,18 +10,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace mistero {
 namespace {
 
-constexpr const char* CopyName = "interrupted-game";
-constexpr const char* BadName = "interrupted-game.bad";
-constexpr const char* PreviousName = "interrupted-game.previous";
+// Room for the name of a file (at most 54 bytes, and ".previous"), and for a name made from
+// it by UniqueName below.
+using FileName = char[64];
+using NameBuffer = char[160];
 
-// Room for a name made by UniqueName below.
-using NameBuffer = char[96];
+// The names of a file and of the copies set aside beside it.
+struct Names {
+    explicit Names(const char* name) {
+        std::snprintf(copy, sizeof copy, "%s", name);
+        std::snprintf(bad, sizeof bad, "%s.bad", name);
+        std::snprintf(previous, sizeof previous, "%s.previous", name);
+    }
+    FileName copy;
+    FileName bad;
+    FileName previous;
+};
 
 // An open descriptor, closed when it goes.
 class Fd {
@@ -106,12 +117,12 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 // Renames the copy to the name aside, replacing an older one there. A folder cannot replace
 // a file, a file cannot replace a folder, nor a folder one that holds something: then an
 // older file is removed first, and beside an older folder the copy takes a unique name.
-void SetAsideIn(int folder, const char* aside) {
-    if (renameat(folder, CopyName, folder, aside) == 0) return;
+void SetAsideIn(int folder, const char* copy, const char* aside) {
+    if (renameat(folder, copy, folder, aside) == 0) return;
     if (errno != EISDIR && errno != ENOTDIR && errno != ENOTEMPTY && errno != EEXIST) return;
     struct stat older {};
     if (fstatat(folder, aside, &older, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(older.st_mode)) {
-        if (unlinkat(folder, aside, 0) == 0 && renameat(folder, CopyName, folder, aside) == 0) {
+        if (unlinkat(folder, aside, 0) == 0 && renameat(folder, copy, folder, aside) == 0) {
             return;
         }
     }
@@ -120,17 +131,17 @@ void SetAsideIn(int folder, const char* aside) {
         UniqueName(name, aside, attempt);
         struct stat taken {};
         if (fstatat(folder, name, &taken, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) continue;
-        if (renameat(folder, CopyName, folder, name) == 0 || errno == ENOENT) return;
+        if (renameat(folder, copy, folder, name) == 0 || errno == ENOENT) return;
     }
 }
 
 // Puts the written temporary file in the copy's place. A link there is replaced itself,
 // never followed; a folder there is set aside as a bad copy first.
-bool PutInPlace(int folder, const char* temporary) {
-    if (renameat(folder, temporary, folder, CopyName) == 0) return true;
+bool PutInPlace(int folder, const char* temporary, const Names& names) {
+    if (renameat(folder, temporary, folder, names.copy) == 0) return true;
     if (errno != EISDIR && errno != ENOTEMPTY && errno != EEXIST) return false;
-    SetAsideIn(folder, BadName);
-    return renameat(folder, temporary, folder, CopyName) == 0;
+    SetAsideIn(folder, names.copy, names.bad);
+    return renameat(folder, temporary, folder, names.copy) == 0;
 }
 
 // The failures that say nothing about what stands in the copy's place: the copy stays.
@@ -145,14 +156,14 @@ bool FitsAsCopy(const struct stat& info) {
 }
 
 // The copy's bytes, or nothing with *bad set when what stands there is no copy.
-std::optional<std::vector<std::uint8_t>> ReadCopy(int folder, bool* bad) {
+std::optional<std::vector<std::uint8_t>> ReadCopy(int folder, const char* copy, bool* bad) {
     // Looked at before it is opened, so that no device or pipe is ever opened.
     struct stat info {};
-    if (fstatat(folder, CopyName, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    if (fstatat(folder, copy, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     *bad = !FitsAsCopy(info);
     if (*bad) return std::nullopt;
     // Something swapped in meanwhile: no link is followed and no pipe waited on.
-    const Fd file = Fd(openat(folder, CopyName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    const Fd file = Fd(openat(folder, copy, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!file) {
         *bad = !PassingFailure(errno);
         return std::nullopt;
@@ -180,10 +191,11 @@ std::optional<std::vector<std::uint8_t>> ReadCopy(int folder, bool* bad) {
 
 }  // namespace
 
-KeptGameFile::KeptGameFile(std::filesystem::path folder) : folder_(std::move(folder)) {
+KeptGameFile::KeptGameFile(std::filesystem::path folder, std::string name)
+    : folder_(std::move(folder)), name_(std::move(name)) {
     // A trailing slash would have the folder's last part followed even through a link.
     while (folder_.has_relative_path() && !folder_.has_filename()) folder_ = folder_.parent_path();
-    path_ = folder_ / CopyName;
+    path_ = folder_ / name_;
 }
 
 std::optional<std::filesystem::path> KeptGameFile::UserFolder() {
@@ -200,10 +212,11 @@ bool KeptGameFile::Store(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > MaxKeptGameBytes) return false;
     const Fd folder = OpenOrMakeFolder(folder_);
     if (!folder) return false;
+    const Names names(name_.c_str());
     NameBuffer temporary;
     Fd file;
     for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-        UniqueName(temporary, CopyName, attempt);
+        UniqueName(temporary, names.copy, attempt);
         file = Fd(openat(folder.Get(), temporary,
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!file && errno != EEXIST) return false;
@@ -212,7 +225,7 @@ bool KeptGameFile::Store(std::span<const std::uint8_t> bytes) {
     // fchmod: the umask could have taken the owner's own bits away.
     const bool written = fchmod(file.Get(), 0600) == 0 && WriteAll(file.Get(), bytes) &&
                          fsync(file.Get()) == 0 && file.Close();
-    if (!written || !PutInPlace(folder.Get(), temporary)) {
+    if (!written || !PutInPlace(folder.Get(), temporary, names)) {
         unlinkat(folder.Get(), temporary, 0);
         return false;
     }
@@ -223,21 +236,23 @@ bool KeptGameFile::Store(std::span<const std::uint8_t> bytes) {
 std::optional<std::vector<std::uint8_t>> KeptGameFile::Fetch() {
     const Fd folder = OpenFolder(folder_);
     if (!folder) return std::nullopt;
+    const Names names(name_.c_str());
     bool bad = false;
-    auto bytes = ReadCopy(folder.Get(), &bad);
-    if (bad) SetAsideIn(folder.Get(), BadName);
+    auto bytes = ReadCopy(folder.Get(), names.copy, &bad);
+    if (bad) SetAsideIn(folder.Get(), names.copy, names.bad);
     return bytes;
 }
 
 void KeptGameFile::SetAside(Platform::Aside why) {
     const Fd folder = OpenFolder(folder_);
     if (!folder) return;
-    SetAsideIn(folder.Get(), why == Platform::Aside::Bad ? BadName : PreviousName);
+    const Names names(name_.c_str());
+    SetAsideIn(folder.Get(), names.copy, why == Platform::Aside::Bad ? names.bad : names.previous);
 }
 
 void KeptGameFile::Remove() {
     const Fd folder = OpenFolder(folder_);
-    if (folder) unlinkat(folder.Get(), CopyName, 0);
+    if (folder) unlinkat(folder.Get(), name_.c_str(), 0);
 }
 
 }  // namespace mistero

@@ -1,14 +1,16 @@
 // The kept copy of an interrupted game as a file in the user's state folder
 // ($XDG_STATE_HOME/mistero/interrupted-game, by default ~/.local/state/mistero/...): written to
 // a temporary file beside it, flushed, then renamed over it; never through a symbolic link;
-// read back with suspicion, at most MaxKeptGameBytes. None of the calls throws, blocks on
-// anything but the disk, or prints anything.
+// read back with suspicion, at most MaxKeptGameBytes. The window's place is kept the same way,
+// under a name of its own. None of the calls throws, blocks on anything but the disk, or
+// prints anything.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "console/platform.h"
@@ -19,7 +21,9 @@ class KeptGameFile {
   public:
     // The copy in this folder (created with mode 0700 when it is first written, and the missing
     // folders above it too).
-    explicit KeptGameFile(std::filesystem::path folder);
+    // Another name (a plain file name of at most 54 bytes) keeps another small file of
+    // the game's the same way.
+    explicit KeptGameFile(std::filesystem::path folder, std::string name = "interrupted-game");
     // The user's state folder for the game from the environment: $XDG_STATE_HOME/mistero when
     // it is an absolute path, else $HOME/.local/state/mistero; nothing without either.
     static std::optional<std::filesystem::path> UserFolder();
@@ -51,6 +55,7 @@ class KeptGameFile {
 
   private:
     std::filesystem::path folder_;
+    std::string name_;
     std::filesystem::path path_;
 };
 

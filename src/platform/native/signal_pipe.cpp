@@ -2,9 +2,13 @@
 #include "platform/native/signal_pipe.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <utility>
 
 #include "console/platform_errors.h"
 
@@ -67,15 +71,18 @@ void SignalPipe::Release() {
     read_ = -1;
 }
 
-std::vector<int> SignalPipe::Take() {
-    std::vector<int> taken;
+void SignalPipe::Drain() {
     unsigned char bytes[64];
     for (;;) {
         const ssize_t n = read(read_, bytes, sizeof bytes);
         if (n <= 0) break;
-        taken.insert(taken.end(), bytes, bytes + n);
+        kept_.insert(kept_.end(), bytes, bytes + n);
     }
-    return taken;
+}
+
+std::vector<int> SignalPipe::Take() {
+    Drain();
+    return std::exchange(kept_, {});
 }
 
 bool SignalPipe::RaiseDefault(int signal) {
@@ -86,6 +93,36 @@ bool SignalPipe::RaiseDefault(int signal) {
     if (sigaction(signal, &fallback, &ours) != 0) return false;
     raise(signal);
     sigaction(signal, &ours, nullptr);
+    return true;
+}
+
+bool SignalPipe::StopUnlessContinued() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigset_t before;
+    if (pthread_sigmask(SIG_BLOCK, &stop, &before) != 0) return false;
+    struct sigaction ours {};
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    if (sigaction(SIGTSTP, &fallback, &ours) != 0) {
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        return false;
+    }
+    // The stop is held while blocked, and the system discards a held stop when a continue
+    // comes. One that came before it was held is on the pipe: the stop is dropped by hand.
+    const auto taken = static_cast<std::ptrdiff_t>(kept_.size());
+    raise(SIGTSTP);
+    Drain();
+    if (std::find(kept_.begin() + taken, kept_.end(), SIGCONT) != kept_.end()) {
+        struct sigaction drop {};
+        drop.sa_handler = SIG_IGN;  // setting it discards the held stop
+        sigemptyset(&drop.sa_mask);
+        sigaction(SIGTSTP, &drop, nullptr);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);  // a stop still held takes effect here
+    sigaction(SIGTSTP, &ours, nullptr);
     return true;
 }
 

@@ -26,11 +26,20 @@ class SignalPipe {
     // suspend returns here when the program is continued). False, with nothing raised,
     // when its default action cannot be put back: raised, it would only come back here.
     bool RaiseDefault(int signal);
+    // Stops the program as the suspend key's default action would, and returns once it is
+    // continued; but not at all when a continue (SIGCONT) comes before the stop takes effect:
+    // under a parent that stopped at once, such as make, the shell may continue the job
+    // before this program has stopped, and a later stop would never be continued. The
+    // continue stays for the next Take. False, with nothing raised, as for RaiseDefault.
+    bool StopUnlessContinued();
 
   private:
     void Release();
+    // Reads what the pipe holds into kept_.
+    void Drain();
 
     int read_ = -1;
+    std::vector<int> kept_;  // read from the pipe, not yet taken
     std::vector<std::pair<int, struct sigaction>> previous_;
 };
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/timerfd.h>
@@ -37,6 +38,7 @@ namespace {
 
 constexpr int In = STDIN_FILENO;
 constexpr int Out = STDOUT_FILENO;
+constexpr cc_t CtrlC = 3;
 
 Charset LocaleCharset() {
     const std::string_view codeset = nl_langinfo(CODESET);
@@ -54,8 +56,12 @@ TerminalCaps ReadTerminalType(std::vector<KeySequence>& keys) {
 }
 
 termios RawMode(termios mode) {
-    // Keys one by one, no echo; the break, suspend and quit keys still raise their signals.
+    // Keys one by one, no echo; the suspend and quit keys still raise their signals.
     mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    // Ctrl+C comes as a key, which the decoder reads as the break: as a signal it would reach
+    // the whole job, and a parent such as make would take the game's own end for its
+    // interruption. A break key of the shell's other than Ctrl+C stays its signal.
+    if (mode.c_cc[VINTR] == CtrlC) mode.c_cc[VINTR] = _POSIX_VDISABLE;
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
@@ -199,12 +205,17 @@ bool TerminalPlatform::Impl::WaitForOutput() {
             if (left <= 0) return false;
             timeout = static_cast<int>(left);
         }
-        pollfd fds[2] = {{out, POLLOUT, 0}, {signals ? signals->Fd() : -1, POLLIN, 0}};
-        if (poll(fds, 2, timeout) < 0) {
+        // While the game plays, the break key typed meanwhile ends it as its signal would.
+        const bool playing = !giveUpAt && !restoring;
+        pollfd fds[3] = {{out, POLLOUT, 0},
+                         {signals ? signals->Fd() : -1, POLLIN, 0},
+                         {playing ? In : -1, POLLIN, 0}};
+        if (poll(fds, 3, timeout) < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         if (fds[1].revents != 0) TakeSignals();
+        if (fds[2].revents != 0) ReadInput();
         if (fds[0].revents != 0) return true;
     }
 }
@@ -238,10 +249,20 @@ bool TerminalPlatform::Impl::Enter() {
 }
 
 void TerminalPlatform::Impl::Leave() {
+    // Giving the terminal back never stops the game: under a parent that stopped at once at
+    // the suspend key, such as make, the shell may have taken the terminal already, and a
+    // background process that sets its modes is stopped unless it blocks SIGTTOU. Stopped
+    // there, the game would be continued by fg only to stop again at its own suspend.
+    sigset_t ttou;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigset_t before;
+    const bool blocked = pthread_sigmask(SIG_BLOCK, &ttou, &before) == 0;
     if (fullScreen) Write(output.Leave());
     fullScreen = false;
     if (raw) SetModes(shellMode);  // nothing more can be done if the terminal refuses
     raw = false;
+    if (blocked) pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalPlatform::Impl::Hush() {
@@ -278,7 +299,7 @@ void TerminalPlatform::Impl::Suspend() {
     Hush();
     Leave();
     // A stop that cannot be caught, if the suspend key's own stop cannot be let through.
-    if (!signals->RaiseDefault(SIGTSTP)) raise(SIGSTOP);
+    if (!signals->StopUnlessContinued()) raise(SIGSTOP);
     // Continued: the shell may have changed the modes meanwhile, and they are its now.
     tcgetattr(In, &shellMode);
     skipContinue = true;
@@ -295,16 +316,26 @@ void TerminalPlatform::Impl::HandleSignals() {
         Ending();
         throw ProgramExit{s == SIGINT ? BreakStatus : 128 + s, false};
     }
-    for (int s : taken) {
+    bool suspended = false;
+    for (auto at = taken.begin(); at != taken.end(); ++at) {
+        const int s = *at;
         if (s == SIGTSTP) {
-            Suspend();
+            // Stop keys taken together are one stop; and a continue that came after the key
+            // has undone its stop already (the job's leader stopped and was continued first):
+            // that continue redraws the game.
+            const bool continued = std::find(at + 1, taken.end(), SIGCONT) != taken.end();
+            if (!suspended && !continued) Suspend();
+            suspended = true;
         } else if (s == SIGCONT && !skipContinue) {
             // Stopped by another hand: the modes and the screen may be lost.
             if (!Enter()) throw TerminalLost("cannot set the terminal's modes again");
         } else if (s == SIGWINCH) {
             Redraw();
         }
-        if (s == SIGCONT) skipContinue = false;
+        if (s == SIGCONT) {
+            skipContinue = false;
+            suspended = false;  // a stop key after the continue is a stop of its own
+        }
     }
 }
 

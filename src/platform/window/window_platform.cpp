@@ -10,6 +10,7 @@
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "console/key_meaning.h"
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
+#include "platform/native/kept_game_file.h"
 #include "platform/native/printable.h"
 #include "platform/native/system_clock.h"
 #include "platform/vga/cursor_blink.h"
@@ -29,6 +31,7 @@
 #include "platform/window/display_answer.h"
 #include "platform/window/sdl_keys.h"
 #include "platform/window/signal_events.h"
+#include "platform/window/window_place.h"
 #include "platform/window/window_view.h"
 #include "platform/window/x_errors.h"
 
@@ -165,9 +168,28 @@ WindowOptions WindowOptionsFromEnvironment() {
     return options;
 }
 
+namespace {
+
+// The file of the window's place in the user's state folder; none without such a folder.
+std::optional<KeptGameFile> PlaceFile() {
+    const auto folder = KeptGameFile::UserFolder();
+    if (!folder) return std::nullopt;
+    return std::optional<KeptGameFile>(std::in_place, *folder, WindowPlaceName);
+}
+
+// The window's place from its last game; nothing when none was kept or the file is no place.
+std::optional<KeptWindowPlace> KeptPlace() {
+    auto file = PlaceFile();
+    if (!file) return std::nullopt;
+    const auto bytes = file->Fetch();
+    return bytes ? DecodeWindowPlace(*bytes) : std::nullopt;
+}
+
+}  // namespace
+
 struct WindowPlatform::Impl {
     explicit Impl(const WindowOptions& options)
-        : video(options.visibleOnly), view(options.scale), muted(!options.sound) {
+        : video(options.visibleOnly), view(options.scale, KeptPlace()), muted(!options.sound) {
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // the game has no pointer
         // Nor any use for the audio devices' comings and goings: posted from the speaker's
         // thread as it opens a device, each would wake the game's wait, by a message SDL sends
@@ -180,6 +202,14 @@ struct WindowPlatform::Impl {
     }
     ~Impl() {
         if (speaker) speaker->Hush();
+        // The window's place for the next game, as the player left it.
+        try {
+            if (auto file = PlaceFile()) {
+                const std::string line = EncodeWindowPlace(view.Place());
+                file->Store({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
+            }
+        } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor must not throw
+        }
     }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;

@@ -31,6 +31,21 @@ vga::Rect UsableArea(vga::ScaleMode mode) {
     return {area.x, area.y, area.w, area.h};
 }
 
+// The usable area of the display that holds the middle of the rectangle, or of the first one
+// when none does (a display unplugged since).
+vga::Rect UsableAreaAround(vga::Rect rect, vga::ScaleMode mode) {
+    const SDL_Point middle{rect.x + rect.w / 2, rect.y + rect.h / 2};
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int d = 0; d < displays; ++d) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(d, &bounds) != 0 || !SDL_PointInRect(&middle, &bounds)) continue;
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(d, &area) != 0) area = bounds;
+        return {area.x, area.y, area.w, area.h};
+    }
+    return UsableArea(mode);
+}
+
 // The renderer of the user's choice (SDL_RENDER_DRIVER), or else the best SDL finds; none on
 // a display where OpenGL would draw in software: the window's own surface does the same work
 // with no copy in between.
@@ -76,11 +91,16 @@ SDL_Rect ToSdl(const vga::Rect& r) {
 
 }  // namespace
 
-WindowView::WindowView(vga::ScaleMode mode) : mode_(mode), usable_(UsableArea(mode)) {
+WindowView::WindowView(vga::ScaleMode mode, std::optional<KeptWindowPlace> kept)
+    : mode_(mode),
+      usable_(kept ? UsableAreaAround(kept->window, mode) : UsableArea(mode)),
+      kept_(kept ? std::optional(kept->window) : std::nullopt) {
     // Placed as if it had no frame, then again once the window manager has told its frame,
     // which it does only for a window it shows. Named as it shows, so that nothing finds a
     // window that is not there yet.
-    const vga::WindowPlace place = vga::FirstWindowPlace(usable_, {}, mode);
+    vga::WindowPlace place = vga::FirstWindowPlace(usable_, {}, mode);
+    if (kept_) place.window = PlaceOnDesktop(*kept_, usable_, {}, place.minimum);
+    windowed_ = place.window;
     window_.reset(
         SDL_CreateWindow("", place.window.x, place.window.y, place.window.w, place.window.h,
                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -112,6 +132,15 @@ WindowView::WindowView(vga::ScaleMode mode) : mode_(mode), usable_(UsableArea(mo
     SDL_ShowWindow(window_.get());
     SDL_PumpEvents();
     FitFrame();
+    if (kept && kept->fullScreen) ToggleFullScreen();
+}
+
+KeptWindowPlace WindowView::Place() const {
+    if (fullScreen_) return {windowed_, true};
+    vga::Rect now;
+    SDL_GetWindowPosition(window_.get(), &now.x, &now.y);
+    SDL_GetWindowSize(window_.get(), &now.w, &now.h);
+    return {now, false};
 }
 
 void WindowView::FitFrame() {
@@ -123,7 +152,8 @@ void WindowView::FitFrame() {
         return;  // not known yet, or none
     }
     framed_ = true;
-    const vga::WindowPlace place = vga::FirstWindowPlace(usable_, frame, mode_);
+    vga::WindowPlace place = vga::FirstWindowPlace(usable_, frame, mode_);
+    if (kept_) place.window = PlaceOnDesktop(*kept_, usable_, frame, place.minimum);
     SDL_SetWindowMinimumSize(window_.get(), place.minimum.w, place.minimum.h);
     SDL_SetWindowSize(window_.get(), place.window.w, place.window.h);
     SDL_SetWindowPosition(window_.get(), place.window.x, place.window.y);
@@ -235,6 +265,7 @@ void WindowView::Reset() {
 }
 
 void WindowView::ToggleFullScreen() {
+    if (!fullScreen_) windowed_ = Place().window;
     const Uint32 flags = fullScreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_.get(), flags) != 0) return;
     fullScreen_ = !fullScreen_;

@@ -12,6 +12,7 @@
 #include "platform/vga/picture_scaler.h"
 #include "platform/vga/scale_layout.h"
 #include "platform/window/sdl_handles.h"
+#include "platform/window/window_place.h"
 
 namespace mistero {
 
@@ -33,8 +34,14 @@ class WindowView {
     // Opens the window, at the largest whole multiple of the picture that fits the desktop's
     // usable area with the window manager's frame, and no smaller than readable
     // (vga::FirstWindowPlace); it shows nothing until the first Show. SDL's video must be
-    // up. Throws StartupError.
-    explicit WindowView(vga::ScaleMode mode);
+    // up. Throws StartupError. A kept place (the window's last) is taken instead, within the
+    // usable area of the display it was on (or the first display's, when it is on none now),
+    // full screen if it was.
+    explicit WindowView(vga::ScaleMode mode, std::optional<KeptWindowPlace> kept = std::nullopt);
+
+    // The place to keep: the window inside its frame, the one it had before full screen when
+    // it is full screen.
+    KeptWindowPlace Place() const;
 
     // Places the window again for its frame once the window manager has told it, if it had
     // not by the time the window was shown; once. Cheap: for every window event.
@@ -64,7 +71,9 @@ class WindowView {
     bool MakeTexture(vga::Size drawn);
 
     vga::ScaleMode mode_;
-    vga::Rect usable_;  // the desktop's usable area when the window opened
+    vga::Rect usable_;               // the desktop's usable area when the window opened
+    std::optional<vga::Rect> kept_;  // the kept place to take once the frame is known
+    vga::Rect windowed_;             // the window's place before full screen
     // In this order, so that they go in the reverse one.
     WindowHandle window_;
     RendererHandle renderer_;  // none: the window's surface

@@ -238,5 +238,41 @@ TEST_P(SignalPipeDefault, TakesTheDefaultActionThenCatchesAgain) {
 INSTANTIATE_TEST_SUITE_P(DefaultActions, SignalPipeDefault, ::testing::ValuesIn(DefaultCases),
                          testing::CaseName{});
 
+// The suspend's stop, in a child: without a continue first it stops until continued; with a
+// continue before it (the job's leader stopped and was continued already) it does not stop.
+// Either way the continue is left for the next take, and the stop key is caught again.
+struct StopCase {
+    const char* what;
+    bool continuedFirst;
+    bool stops;
+};
+
+const StopCase StopCases[] = {
+    {"stops until continued", false, true},
+    {"continued first", true, false},
+};
+
+class SignalPipeStop : public SignalPipeTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SignalPipeStop, StopsUnlessContinuedFirst) {
+    const StopCase& c = GetParam();
+    bool stopped = false;
+    const int status = EndOf(Fork([&] {
+                                 setpgid(0, 0);
+                                 SignalPipe pipe{Caught};
+                                 if (c.continuedFirst) raise(SIGCONT);
+                                 if (!pipe.StopUnlessContinued()) _exit(NotRaised);
+                                 if (pipe.Take() != std::vector<int>{SIGCONT}) _exit(2);
+                                 raise(SIGTSTP);
+                                 _exit(pipe.Take() == std::vector<int>{SIGTSTP} ? 0 : 3);
+                             }),
+                             &stopped);
+    EXPECT_EQ(status, Exited(0));
+    EXPECT_EQ(stopped, c.stops);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suspend, SignalPipeStop, ::testing::ValuesIn(StopCases),
+                         testing::CaseName{});
+
 }  // namespace
 }  // namespace mistero
