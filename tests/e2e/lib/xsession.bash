@@ -2,7 +2,8 @@
 # manager), the game in its window as a desktop's menu starts it (no terminal), real key
 # events (xdotool), screenshots of the window (xwd) compared with lib/pictures.py.
 # Usage in a script: source "$(dirname "$0")/lib/xsession.bash" "$1"
-set -euo pipefail
+set -Eeuo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/errors.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/stages.bash"
 
 game=$(realpath "$1")
