@@ -29,7 +29,7 @@ play: configure
 
 check: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target unit_tests
-	@ctest --preset $(PRESET) -j $(JOBS) -LE 'e2e|web'
+	@ctest --preset $(PRESET) -j $(JOBS) -LE 'e2e|web|realtime'
 
 test: build web web-test-deps
 	@ctest --preset $(PRESET) -j $(TEST_JOBS)
