@@ -11,8 +11,8 @@ trap '[ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
 # Its own configuration folder: none of the user's.
 XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-deadline=$((SECONDS + 10))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+deadline=$((SECONDS + 30))
+until [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; do
     [ $SECONDS -lt $deadline ] || fail "openbox did not start: $(cat "$work/openbox.log")"
     sleep 0.1
 done
@@ -28,7 +28,7 @@ geometry() {
 
 # expect_placed WIDTHxHEIGHT: until the window is that size with its frame on the screen.
 expect_placed() {
-    local deadline=$((SECONDS + 10)) x y w h left right top bottom
+    local deadline=$((SECONDS + 30)) x y w h left right top bottom
     for (( ; ; )); do
         geometry
         read -r x y w h <<<"$inside"

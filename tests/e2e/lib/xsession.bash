@@ -74,17 +74,24 @@ start_game() {
 # wait_window: the game's window, found by its title once it is on the screen, and given the
 # keyboard.
 wait_window() {
-    # Searched for again and again: on a loaded machine a search may find the server busy.
-    # Only a mapped window: the window has its title before it is shown (a window manager
-    # shows it once it has framed it), and the keyboard cannot go to a window not yet shown.
-    local deadline=$((SECONDS + 20))
-    until wid=$(xdotool search --onlyvisible --name '^Mistero a Villa Arcenti$' 2>/dev/null |
-        head -n1) &&
-        [ -n "$wid" ]; do
+    # Searched for again and again: on a loaded machine a search may find the server busy, and
+    # the window shows only once the window manager has framed and mapped it, which a loaded
+    # machine may hold up for many seconds. Only a mapped window: the window has its title before
+    # it is shown, and the keyboard cannot go to a window not yet shown. A game that has ended
+    # meanwhile fails the wait at once. Each search's whole answer is read (no pipe that ends
+    # early) and its first window taken.
+    local deadline=$((SECONDS + 60)) found
+    for (( ; ; )); do
+        found=$(timeout 10 xdotool search --onlyvisible --name '^Mistero a Villa Arcenti$' \
+            2>/dev/null) || found=""
+        wid=${found%%$'\n'*}
+        [ -z "$wid" ] || break
+        kill -0 "$game_pid" 2>/dev/null ||
+            fail "the game ended before its window showed: $(head -c 300 "$work/stderr")"
         [ $SECONDS -lt $deadline ] || fail "no window: $(head -c 300 "$work/stderr")"
         sleep 0.05
     done
-    xdotool windowfocus --sync "$wid"
+    timeout 20 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard"
 }
 
 # shot FILE: the window's pixels.
