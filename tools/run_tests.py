@@ -44,6 +44,19 @@ def outputs(junit):
     return found
 
 
+def wrapped(text):
+    """The text in lines of the width at most, broken after a space, a slash or a dot and the
+    later lines indented: a test's long name whole."""
+    lines, line = [], ""
+    for part in filter(None, re.findall(r"[^/.\s]*[/.\s]?", text)):
+        if line.strip() and len(line) + len(part.rstrip()) > WIDTH:
+            lines.append(line.rstrip())
+            line = "    "
+        line += part
+    lines.append(line.rstrip())
+    return lines
+
+
 class Progress:
     """The progress line: redrawn in place on a terminal, never printed elsewhere."""
 
@@ -63,9 +76,9 @@ class Progress:
             sys.stdout.flush()
             self.shown = False
 
-    def say(self, line):
+    def say(self, text):
         self.clear()
-        print(fit(line), flush=True)
+        print("\n".join(wrapped(text)), flush=True)
 
 
 def lines_of(ctest):
@@ -93,6 +106,7 @@ def main(argv):
     started = time.monotonic()
     counts = {"passed": 0, "failed": 0, "skipped": 0}
     failed = []
+    skipped = []
     total = 0
     with open(log, "w", encoding="utf-8", errors="replace") as out:
         out.write("$ " + " ".join(command) + "\n")
@@ -110,6 +124,7 @@ def main(argv):
                 counts["passed"] += 1
             elif "Skipped" in status or "Not Run (Disabled)" in status:
                 counts["skipped"] += 1
+                skipped.append(name)
             else:
                 counts["failed"] += 1
                 failed.append(name)
@@ -127,7 +142,7 @@ def main(argv):
         lines = logged.get(name, "").rstrip("\n").split("\n")
         cut = f" (the last {SHOWN_LINES} of {len(lines)} lines)" if len(lines) > SHOWN_LINES else ""
         print()
-        print(fit(f"=== {name}: its output{cut}"))
+        print("\n".join(wrapped(f"=== {name}: its output{cut}")))
         for line in lines[-SHOWN_LINES:]:
             print(line)
     elapsed = time.monotonic() - started
@@ -140,6 +155,8 @@ def main(argv):
         print(f"=== ctest ended with status {status}; the end of its output:")
         sys.stdout.writelines(tail)
     print()
+    for name in skipped:
+        print("\n".join(wrapped(f"skipped: {name}")))
     print(fit(f"{done} tests: {counts['passed']} passed, {counts['failed']} failed, "
               f"{counts['skipped']} skipped, in {elapsed:.0f} s"))
     if failed or status != 0:
