@@ -4,10 +4,11 @@
 set -euo pipefail
 
 # The end-to-end tests play the game in tmux, and in its window on an X server of their own
-# (Xvfb) with real key events (xdotool) and screenshots (xwd, from x11-apps), with and without
-# a window manager (openbox).
+# (Xvfb) with real key events (xdotool), screenshots (xwd, from x11-apps) and the windows' own
+# properties (xprop, xwininfo, xmessage, from x11-utils), with and without a window manager
+# (openbox).
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev libgtest-dev tmux
-    python3 python3-fonttools fonts-pc strace xvfb xdotool x11-apps openbox)
+    python3 python3-fonttools fonts-pc strace xvfb xdotool x11-apps x11-utils openbox)
 why="the game's build and tests"
 # Extra groups: the benchmark runs under Python, builds its ncurses reference with the C
 # compiler and plays the game through a PulseAudio server of its own (pactl, parec), and in

@@ -7,7 +7,8 @@ command -v openbox >/dev/null || fail "openbox is not installed (the window mana
 
 start_x 1920x1080
 wm_pid=""
-trap '[ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
+probe_pid=""
+trap 'for p in $probe_pid $wm_pid; do kill "$p" 2>/dev/null || true; done; cleanup' EXIT
 # Its own configuration folder: none of the user's.
 XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
@@ -16,6 +17,19 @@ until [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]
     [ $SECONDS -lt $deadline ] || fail "openbox did not start: $(cat "$work/openbox.log")"
     sleep 0.1
 done
+# openbox names itself before its event loop runs, and a window mapped in between can wait for
+# ever unshown (its request read but not handled until some other event comes), with the game
+# held in SDL's wait for the window to show. A window of a probe, framed and shown, says that
+# the loop runs.
+xmessage -name mistero-probe "probe" >/dev/null 2>&1 &
+probe_pid=$!
+until [ -n "$(xdotool search --onlyvisible --classname '^mistero-probe$' 2>/dev/null)" ]; do
+    [ $SECONDS -lt $deadline ] || fail "openbox shows no window: $(cat "$work/openbox.log")"
+    sleep 0.1
+done
+kill "$probe_pid"
+wait "$probe_pid" 2>/dev/null || true
+probe_pid=""
 
 # geometry: "X Y WIDTH HEIGHT" of the window inside its frame, and "LEFT RIGHT TOP BOTTOM"
 # of the frame, in $inside and $frame.
