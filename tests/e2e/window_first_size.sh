@@ -19,12 +19,18 @@ until [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]
 done
 # openbox names itself before its event loop runs, and a window mapped in between can wait for
 # ever unshown (its request read but not handled until some other event comes), with the game
-# held in SDL's wait for the window to show. A window of a probe, framed and shown, says that
-# the loop runs.
-xmessage -name mistero-probe "probe" >/dev/null 2>&1 &
-probe_pid=$!
-until [ -n "$(xdotool search --onlyvisible --classname '^mistero-probe$' 2>/dev/null)" ]; do
+# held in SDL's wait for the window to show. A probe's window, framed and shown, says that the
+# loop runs; a probe caught the same way gives way to a new one after a while.
+deadline=$((SECONDS + 30))
+probe_shown() { [ -n "$(xdotool search --onlyvisible --classname '^mistero-probe$' 2>/dev/null)" ]; }
+until [ -n "$probe_pid" ] && probe_shown; do
     [ $SECONDS -lt $deadline ] || fail "openbox shows no window: $(cat "$work/openbox.log")"
+    if [ -z "$probe_pid" ] || [ $SECONDS -ge "$probe_until" ]; then
+        [ -z "$probe_pid" ] || kill "$probe_pid" 2>/dev/null || true
+        xmessage -name mistero-probe "probe" >/dev/null 2>&1 &
+        probe_pid=$!
+        probe_until=$((SECONDS + 3))
+    fi
     sleep 0.1
 done
 kill "$probe_pid"
