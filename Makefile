@@ -3,6 +3,12 @@
 # ctest run. Each first installs what is missing on a Debian machine.
 
 PRESET := $(if $(CI),ci,default)
+# The tests' targets run ctest through tools/run_tests.py: the whole output in the build
+# folder's Testing/<target>.log, on screen only the failures, each with its output, and a count.
+RUN_TESTS := python3 tools/run_tests.py
+# Ninja's progress only on a terminal, where it is one line redrawn; elsewhere only what the
+# compiler says.
+QUIET_BUILD := $(shell [ -t 2 ] || echo '-- --quiet')
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Most end-to-end and page tests spend their time waiting on the game's tunes, so ctest runs
 # four for each core, and eight at least: on 15 cores all of the slow ones start at once.
@@ -27,7 +33,7 @@ configure: deps
 	@cmake --preset $(PRESET) >/dev/null
 
 build: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS)
+	@cmake --build --preset $(PRESET) -j $(JOBS) $(QUIET_BUILD)
 
 # The game's own break (Ctrl+C, status 130) is a normal end of make play; any other failure
 # stays one. make run plays the game already built (PLAY_GAME names it) without configuring.
@@ -42,23 +48,23 @@ run:
 	$(play_game)
 
 check: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS) --target unit_tests
-	@ctest --preset $(PRESET) -j $(JOBS) -LE 'e2e|web'
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target unit_tests $(QUIET_BUILD)
+	@$(RUN_TESTS) build/Testing/check.log --preset $(PRESET) -j $(JOBS) -LE 'e2e|web|realtime'
 
 test: build web web-test-deps
-	@ctest --preset $(PRESET) -j $(TEST_JOBS)
+	@$(RUN_TESTS) build/Testing/test.log --preset $(PRESET) -j $(TEST_JOBS)
 
 asan: deps
 	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan -j $(ASAN_JOBS)
+	@cmake --build --preset asan -j $(JOBS) $(QUIET_BUILD)
+	@$(RUN_TESTS) build-asan/Testing/asan.log --preset asan -j $(ASAN_JOBS)
 
 # The same code built with Clang, warnings as errors; its unit and game tests.
 clang: deps
 	@bash tools/ensure-deps.sh clang
 	@cmake --preset clang >/dev/null
-	@cmake --build --preset clang -j $(JOBS)
-	@ctest --preset clang -j $(JOBS)
+	@cmake --build --preset clang -j $(JOBS) $(QUIET_BUILD)
+	@$(RUN_TESTS) build-clang/Testing/clang.log --preset clang -j $(JOBS)
 
 # Formatting, clang-tidy and the layer order, over the compile commands of the build.
 lint: build
@@ -106,7 +112,7 @@ package-check: deb-build
 web:
 	@bash tools/ensure-deps.sh web
 	@cmake --preset web >/dev/null
-	@cmake --build --preset web -j $(JOBS)
+	@cmake --build --preset web -j $(JOBS) $(QUIET_BUILD)
 
 web-test-deps:
 	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || { \
@@ -114,7 +120,7 @@ web-test-deps:
 		npm ci --no-audit --no-fund --loglevel=error >/dev/null; }; }
 
 test-web: build web web-test-deps
-	@ctest --preset $(PRESET) -j $(TEST_JOBS) -L web
+	@$(RUN_TESTS) build/Testing/test-web.log --preset $(PRESET) -j $(TEST_JOBS) -L web
 
 # What the page costs: sizes, first frame, work at a key prompt, key to frame, tunes' lengths.
 bench-web: web web-test-deps

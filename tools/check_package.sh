@@ -53,11 +53,13 @@ dpkg-deb -x "$deb" "$root/tree"
 
 echo "== SDL2"
 # The game loads SDL2 at run time: the package depends on it, the program does not link it.
-dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2\.0-0 (>= ' ||
-    fail "the package does not depend on libsdl2-2.0-0: $(dpkg-deb -f "$deb" Depends)"
-if readelf -d "$root/tree/usr/games/mistero" | grep -q 'NEEDED.*libSDL2'; then
+# Each output read whole: under pipefail a grep -q ending the pipe early reads as a failure.
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *'libsdl2-2.0-0 (>= '* ]] ||
+    fail "the package does not depend on libsdl2-2.0-0: $depends"
+needed=$(readelf -d "$root/tree/usr/games/mistero" | grep NEEDED)
+[[ $needed != *libSDL2* ]] ||
     fail "/usr/games/mistero links SDL2, which it should load only when it needs it"
-fi
 
 echo "== desktop-file-validate"
 silent_pass desktop-file-validate "$root"/tree/usr/share/applications/*.desktop

@@ -11,10 +11,11 @@ packages=(g++ cmake ninja-build pkg-config libncurses-dev libsdl2-dev libx11-dev
 why="the game's build"
 # The tests' groups. make check: the unit and game tests (GoogleTest). make test: those and the
 # end-to-end tests, which play the game in tmux (strace watching its calls), and in its window
-# on an X server of their own (Xvfb) with real key events (xdotool) and screenshots (xwd, from
-# x11-apps), with and without a window manager (openbox).
+# on an X server of their own (Xvfb) with real key events (xdotool), screenshots (xwd, from
+# x11-apps) and the windows' own properties (xprop, xwininfo, xmessage, from x11-utils), with
+# and without a window manager (openbox).
 check_packages=(libgtest-dev)
-test_packages=("${check_packages[@]}" tmux strace xvfb xdotool x11-apps openbox)
+test_packages=("${check_packages[@]}" tmux strace xvfb xdotool x11-apps x11-utils openbox)
 # Extra groups: the benchmark runs under Python, builds its ncurses reference with the C
 # compiler and plays the game through a PulseAudio server of its own (pactl, parec), and in
 # its window watches the X server's drawing (Damage) and sends keys (XTEST) through ctypes;
@@ -49,7 +50,7 @@ fi
 
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != 'install ok installed' ]; then
         missing+=("$p")
     fi
 done

@@ -13,7 +13,7 @@ trap 'tmux_ kill-server 2>/dev/null || true' EXIT
 
 wait_for() {  # text, timeout in seconds
     for _ in $(seq $(( $2 * 10 ))); do
-        tmux_ capture-pane -p -t game | grep -qF -- "$1" && return 0
+        [[ $(tmux_ capture-pane -p -t game) == *"$1"* ]] && return 0
         sleep 0.1
     done
     echo "screenshots: '$1' did not appear" >&2

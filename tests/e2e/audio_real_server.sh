@@ -29,8 +29,11 @@ server_socket=$(cat "$work/socket" 2>/dev/null) || true
 mkdir -p -m 700 "$work/home" "$work/run/pulse"
 ln -s "$server_socket" "$work/run/pulse/native"
 
-plays() { PULSE_SERVER="unix:$server_socket" HOME="$work/home" pactl list sink-inputs |
-    grep -qF "application.process.id = \"$1\""; }
+plays() {
+    local inputs
+    inputs=$(PULSE_SERVER="unix:$server_socket" HOME="$work/home" pactl list sink-inputs) &&
+        [[ $inputs == *"application.process.id = \"$1\""* ]]
+}
 
 while read -r way environment; do
     restart_game env -u SDL_AUDIODRIVER -u PULSE_SERVER -u PULSE_RUNTIME_PATH -u PULSE_CLIENTCONFIG \

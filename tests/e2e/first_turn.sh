@@ -3,8 +3,8 @@ source "$(dirname "$0")/lib/session.bash" "$1"
 
 start_game
 wait_for "Quanti giocatori [1-6]" 12
-screen | grep -qF "███████ ███████                     ████ ████" || fail "no block letters"
-screen | grep -qF "I S T E R O     A      █   I L L A" || fail "no title words"
+shows "███████ ███████                     ████ ████" || fail "no block letters"
+shows "I S T E R O     A      █   I L L A" || fail "no title words"
 
 keys 1
 wait_for "INSERIMENTO CODICI SEGRETI"
@@ -12,7 +12,7 @@ keys a b
 wait_for "Giocatore numero 1 inserisci il tuo codice segreto."
 keys A B
 wait_for "Vuoi lasciare questa stanza ? [S-N]"
-screen | grep -qF "F1=Aiuto" || fail "no F1 hint"
+shows "F1=Aiuto" || fail "no F1 hint"
 
 keys F1
 wait_for "- OPZIONE D\` AIUTO (Tasto F1) -" 10

@@ -10,12 +10,13 @@ tmx send-keys -t game "clear; SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} make -s 
 wait_for "PC IBM VERSION 2.0" 12
 keys C-c
 wait_for "make ended:" 10
-screen | grep -qF "make ended: 0" || fail "make did not end with status 0"
-! screen | grep -qE "Error|Interrupt|\*\*\*" || fail "make reported the break as a failure"
+shows "make ended: 0" || fail "make did not end with status 0"
+said=$(screen)
+[[ ! $said =~ Error|Interrupt|\*\*\* ]] || fail "make reported the break as a failure"
 
 # A game that fails otherwise is still make's error.
 if out=$(make -s -f "$makefile" run PLAY_GAME="sh -c 'exit 1'" 2>&1); then
     fail "a failing game ended make with status 0"
 fi
-grep -q "Error 1" <<<"$out" || fail "make did not report the game's failure: $out"
+[[ $out == *"Error 1"* ]] || fail "make did not report the game's failure: $out"
 echo "ok"

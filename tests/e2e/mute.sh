@@ -48,9 +48,10 @@ echo "to the player count: ${with_sound} ms with sound, ${muted} ms with MISTERO
     "${option} ms with --mute"
 for ms in "$muted" "$option"; do
     # Never sooner than the tune and its pause; no later than the run with sound, give or take
-    # the screen's polling.
+    # the screen's polling. (Sooner than with sound is no fault: opening the audio device may
+    # hold a loaded machine's game up, and the floor above already holds the pauses' length.)
     [ "$ms" -ge "$title_ms" ] || fail "without sound the player count came after $ms ms"
-    [ $((ms - with_sound)) -le 600 ] && [ $((with_sound - ms)) -le 600 ] ||
+    [ $((ms - with_sound)) -le 600 ] ||
         fail "without sound the player count came after $ms ms, with sound $with_sound ms"
 done
 echo "ok"

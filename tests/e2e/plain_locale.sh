@@ -11,5 +11,5 @@ if LC_ALL=C grep -q $'[\x80-\xff]' "$work/sent"; then
     fail "bytes above 127 were sent: $(LC_ALL=C grep -ao $'[\x80-\xff]\+' "$work/sent" | head -3 | od -c | head -3)"
 fi
 # tmux keeps such cells as the set's letters, marked by the shift to the set (SO).
-screen -e | grep -qF $'\016lqqqqqqqqqq' || fail "the frame of the credits is not drawn as lines"
+shows $'\016lqqqqqqqqqq' -e || fail "the frame of the credits is not drawn as lines"
 echo "ok"

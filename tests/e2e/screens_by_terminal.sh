@@ -81,7 +81,7 @@ cells() {
 wait_all() {
     local text=$1 deadline=$((SECONDS + ${2:-15})) name
     for name in "${names[@]}"; do
-        until tmx capture-pane -p -t "$name" | grep -qF -- "$text"; do
+        until [[ $(tmx capture-pane -p -t "$name") == *"$text"* ]]; do
             [ $SECONDS -lt $deadline ] || {
                 tmx capture-pane -p -t "$name" >&2
                 echo "FAIL: \"$text\" did not appear under $name" >&2

@@ -5,9 +5,8 @@
 # Usage: sdl_at_run_time.sh GAME FAILING_CALLS_LIBRARY
 source "$(dirname "$0")/lib/session.bash" "$1"
 
-if readelf -d "$game" | grep -q 'NEEDED.*libSDL2'; then
-    fail "the program links SDL2: $(readelf -d "$game" | grep NEEDED)"
-fi
+needed=$(readelf -d "$game" | grep NEEDED)
+[[ $needed != *libSDL2* ]] || fail "the program links SDL2: $needed"
 
 # maps_sdl: how many of the game's mappings are of SDL2, at its title.
 maps_sdl() {
@@ -42,7 +41,8 @@ mapped=$(maps_sdl)
 end_game
 
 # SDL2 broken: /dev/null over it, in a mount namespace of the game's own.
-sdl=$(ldconfig -p | awk '/libSDL2-2\.0\.so\.0 / { print $NF; exit }')
+# The first one listed; awk reads to the end, since an early exit would end ldconfig on SIGPIPE.
+sdl=$(ldconfig -p | awk '/libSDL2-2\.0\.so\.0 / && !found { found = $NF } END { print found }')
 if [ -z "$sdl" ] || ! unshare -m --propagation private mount --bind /dev/null "$sdl" 2>/dev/null; then
     echo "skipped the broken SDL2: no mount namespace here (root and unshare are needed)"
     echo "ok"

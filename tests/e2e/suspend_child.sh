@@ -22,7 +22,7 @@ for round in $(seq 10); do
     done
     tmx send-keys -t game "clear" Enter
     deadline=$((SECONDS + 10))
-    while screen | grep -qF "Quanti giocatori"; do
+    while shows "Quanti giocatori"; do
         [ $SECONDS -lt $deadline ] || fail "round $round: the shell's screen was not cleared"
         sleep 0.1
     done

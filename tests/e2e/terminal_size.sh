@@ -7,14 +7,14 @@ wait_for "Servono almeno 80 colonne e 25 righe," 10
 wait_for "ora sono 70 colonne e 20 righe." 10
 sleep 8  # past the title's tune: a key now would choose the number of players
 keys 1
-screen | grep -qF "INSERIMENTO" && fail "a key reached the game behind the notice"
+! shows "INSERIMENTO" || fail "a key reached the game behind the notice"
 
 tmx resize-window -t game -x 100 -y 31
 wait_for "Quanti giocatori [1-6]" 10
 # Centred: 3 rows and 10 columns of black around the 80x25 screen.
 row=$(screen | sed -n 22p)
 [ "$row" = "$(printf '%36s' '')Quanti giocatori [1-6]" ] || fail "not centred: row 22 is \"$row\""
-screen | grep -qF "INSERIMENTO" && fail "a key reached the game behind the notice"
+! shows "INSERIMENTO" || fail "a key reached the game behind the notice"
 
 tmx resize-window -t game -x 79 -y 25
 wait_for "ora sono 79 colonne e 25 righe." 10

@@ -16,7 +16,7 @@ tmx send-keys -t game -l "$(printf 'Z%.0s' {1..200})"
 sleep 12
 wait_for_quietly() {  # like wait_for, but false instead of failing
     local deadline=$((SECONDS + $2))
-    until screen | grep -qF -- "$1"; do
+    until shows "$1"; do
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.2
     done

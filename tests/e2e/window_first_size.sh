@@ -3,19 +3,9 @@
 # at the largest whole multiple that fits with the frame (the 4:3 picture once, square pixels
 # twice), and a resize to 100x50 ending at the picture's size at 1x.
 source "$(dirname "$0")/lib/xsession.bash" "$1"
-command -v openbox >/dev/null || fail "openbox is not installed (the window manager of this test)"
 
 start_x 1920x1080
-wm_pid=""
-trap '[ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
-# Its own configuration folder: none of the user's.
-XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-deadline=$((SECONDS + 10))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    [ $SECONDS -lt $deadline ] || fail "openbox did not start: $(cat "$work/openbox.log")"
-    sleep 0.1
-done
+start_openbox
 
 # geometry: "X Y WIDTH HEIGHT" of the window inside its frame, and "LEFT RIGHT TOP BOTTOM"
 # of the frame, in $inside and $frame.
@@ -28,7 +18,7 @@ geometry() {
 
 # expect_placed WIDTHxHEIGHT: until the window is that size with its frame on the screen.
 expect_placed() {
-    local deadline=$((SECONDS + 10)) x y w h left right top bottom
+    local deadline=$((SECONDS + 30)) x y w h left right top bottom
     for (( ; ; )); do
         geometry
         read -r x y w h <<<"$inside"

@@ -77,16 +77,8 @@ stage_desktop() {
 
 stage_full_screen() {
     # Under a window manager, which makes a window full screen.
-    command -v openbox >/dev/null || fail "openbox is not installed (the window manager here)"
-    wm_pid=""
-    trap '[ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true; cleanup' EXIT
-    XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    local deadline=$((SECONDS + 10)) x y
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        [ $SECONDS -lt $deadline ] || fail "openbox did not start: $(cat "$work/openbox.log")"
-        sleep 0.1
-    done
+    start_openbox
+    local x y
     keep "mistero-window 1 100 80 800 600 0"
     start_drawn
     read -r x y _ <<<"$(geometry)"

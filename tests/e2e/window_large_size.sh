@@ -16,7 +16,7 @@ wait_colour ff5555
 rss=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
 # The sanitizers' shadow and quarantine take their own share; the fault held gigabytes.
 most=64
-ldd "$game" | grep -q libasan && most=256
+[[ $(ldd "$game") == *libasan* ]] && most=256
 [ "$rss" -lt $((most * 1024)) ] || fail "the game's peak memory is $rss KiB, not under $most MiB"
 
 started=$(date +%s%N)
@@ -24,5 +24,7 @@ xdotool key ctrl+c
 wait_exit 5
 took=$((($(date +%s%N) - started) / 1000000))
 [ "$status" = 130 ] || fail "Ctrl+C: status $status, not 130"
-[ "$took" -lt 500 ] || fail "Ctrl+C took $took ms to end the game"
+# At once: the fault this guards against held the game for many seconds; a loaded machine
+# can stretch a quick end past a second (1.3 s seen), the key's own delivery included.
+[ "$took" -lt 3000 ] || fail "Ctrl+C took $took ms to end the game"
 echo "ok (peak memory $((rss / 1024)) MiB, Ctrl+C ended it in $took ms)"

@@ -208,7 +208,8 @@ std::optional<std::filesystem::path> KeptGameFile::UserFolder() {
     return std::nullopt;
 }
 
-bool KeptGameFile::Store(std::span<const std::uint8_t> bytes) {
+bool KeptGameFile::Store(std::span<const std::uint8_t> bytes, Flush flush) {
+    const bool durable = flush == Flush::ToDisk;
     if (bytes.size() > MaxKeptGameBytes) return false;
     const Fd folder = OpenOrMakeFolder(folder_);
     if (!folder) return false;
@@ -224,13 +225,13 @@ bool KeptGameFile::Store(std::span<const std::uint8_t> bytes) {
     if (!file) return false;
     // fchmod: the umask could have taken the owner's own bits away.
     const bool written = fchmod(file.Get(), 0600) == 0 && WriteAll(file.Get(), bytes) &&
-                         fsync(file.Get()) == 0 && file.Close();
+                         (!durable || fsync(file.Get()) == 0) && file.Close();
     if (!written || !PutInPlace(folder.Get(), temporary, names)) {
         unlinkat(folder.Get(), temporary, 0);
         return false;
     }
     // The rename itself is kept only once the folder is flushed.
-    return fsync(folder.Get()) == 0;
+    return !durable || fsync(folder.Get()) == 0;
 }
 
 std::optional<std::vector<std::uint8_t>> KeptGameFile::Fetch() {

@@ -34,7 +34,10 @@ class KeptGameFile {
     // where the folder should be. A link in the copy's place is replaced itself, its target
     // never written; a folder there is set aside as a bad copy first. (False after the rename,
     // when only the folder's flush failed: the new copy is in place but may not survive a crash.)
-    bool Store(std::span<const std::uint8_t> bytes);
+    // Flush::None writes it the same way but waits for no disk: for a file whose loss in a
+    // crash costs nothing (a crash then leaves the last one, or an empty file, whole).
+    enum class Flush { ToDisk, None };
+    bool Store(std::span<const std::uint8_t> bytes, Flush flush = Flush::ToDisk);
     // The copy's bytes, when there is a regular file of at most MaxKeptGameBytes that can be
     // read; an empty file gives empty bytes, for the game's decoder to judge. A link, a folder,
     // a pipe or anything else in its place is never followed nor opened, gives nothing, and is

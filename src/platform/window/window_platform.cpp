@@ -206,7 +206,10 @@ struct WindowPlatform::Impl {
         try {
             if (auto file = PlaceFile()) {
                 const std::string line = EncodeWindowPlace(view.Place());
-                file->Store({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()});
+                // Not flushed: the window closes at once, even on a slow disk, and a place
+                // lost in a crash only gives the first size again.
+                file->Store({reinterpret_cast<const std::uint8_t*>(line.data()), line.size()},
+                            KeptGameFile::Flush::None);
             }
         } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor must not throw
         }

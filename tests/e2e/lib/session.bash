@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: the game in its own tmux server, keys in, screen out.
 # Usage in a script: source "$(dirname "$0")/lib/session.bash" "$1"
-set -euo pipefail
+set -Eeuo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/errors.bash"
 # The game and tmux in a UTF-8 locale whatever the caller's; a script can still pass others.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
@@ -35,6 +36,15 @@ cleanup() {
 trap cleanup EXIT
 
 screen() { tmx capture-pane -p -t game "$@"; }
+
+# shows TEXT [OPTION ...]: whether the screen, captured with capture-pane's options, holds TEXT.
+# The capture is read whole first: a grep -q ending a pipe early would give tmux a SIGPIPE,
+# which pipefail reads as a failure.
+shows() {
+    local text=$1 now
+    shift
+    now=$(screen "$@") && [[ $now == *"$text"* ]]
+}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -71,7 +81,7 @@ restart_game() {
 # wait_for TEXT [SECONDS]: until the screen shows TEXT.
 wait_for() {
     local text=$1 deadline=$((SECONDS + ${2:-15}))
-    until screen | grep -qF -- "$text"; do
+    until shows "$text"; do
         [ $SECONDS -lt $deadline ] || fail "\"$text\" did not appear"
         sleep 0.2
     done

@@ -2,7 +2,8 @@
 # manager), the game in its window as a desktop's menu starts it (no terminal), real key
 # events (xdotool), screenshots of the window (xwd) compared with lib/pictures.py.
 # Usage in a script: source "$(dirname "$0")/lib/xsession.bash" "$1"
-set -euo pipefail
+set -Eeuo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/errors.bash"
 source "$(dirname "${BASH_SOURCE[0]}")/stages.bash"
 
 game=$(realpath "$1")
@@ -12,10 +13,13 @@ lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+wm_pid=""
+probe_pid=""
 wid=""
 
 cleanup() {
     if [ -n "$game_pid" ]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+    for p in $probe_pid $wm_pid; do kill "$p" 2>/dev/null || true; done
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -73,17 +77,24 @@ start_game() {
 # wait_window: the game's window, found by its title once it is on the screen, and given the
 # keyboard.
 wait_window() {
-    # Searched for again and again: on a loaded machine a search may find the server busy.
-    # Only a mapped window: the window has its title before it is shown (a window manager
-    # shows it once it has framed it), and the keyboard cannot go to a window not yet shown.
-    local deadline=$((SECONDS + 20))
-    until wid=$(xdotool search --onlyvisible --name '^Mistero a Villa Arcenti$' 2>/dev/null |
-        head -n1) &&
-        [ -n "$wid" ]; do
+    # Searched for again and again: on a loaded machine a search may find the server busy, and
+    # the window shows only once the window manager has framed and mapped it, which a loaded
+    # machine may hold up for many seconds. Only a mapped window: the window has its title before
+    # it is shown, and the keyboard cannot go to a window not yet shown. A game that has ended
+    # meanwhile fails the wait at once. Each search's whole answer is read (no pipe that ends
+    # early) and its first window taken.
+    local deadline=$((SECONDS + 60)) found
+    for (( ; ; )); do
+        found=$(timeout 10 xdotool search --onlyvisible --name '^Mistero a Villa Arcenti$' \
+            2>/dev/null) || found=""
+        wid=${found%%$'\n'*}
+        [ -z "$wid" ] || break
+        kill -0 "$game_pid" 2>/dev/null ||
+            fail "the game ended before its window showed: $(head -c 300 "$work/stderr")"
         [ $SECONDS -lt $deadline ] || fail "no window: $(head -c 300 "$work/stderr")"
         sleep 0.05
     done
-    xdotool windowfocus --sync "$wid"
+    timeout 20 xdotool windowfocus --sync "$wid" || fail "the window did not take the keyboard"
 }
 
 # shot FILE: the window's pixels.
@@ -128,6 +139,38 @@ wait_still() {
         [ $SECONDS -lt $deadline ] || fail "the window never stood still"
         mv "$work/again.xwd" "$1"
     done
+}
+
+# start_openbox: the window manager openbox on the X server, with a configuration folder of
+# its own (none of the user's), once it shows windows. openbox names itself before its event
+# loop runs, and a window mapped in between can wait for ever unshown (its request read but
+# not handled until some other event comes), with the game held in SDL's wait for the window
+# to show. A probe's window, framed and shown, says that the loop runs; a probe caught the
+# same way gives way to a new one after a while.
+start_openbox() {
+    command -v openbox >/dev/null || fail "openbox is not installed (the window manager here)"
+    XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    local deadline=$((SECONDS + 30)) probe_until=0
+    until [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; do
+        [ $SECONDS -lt $deadline ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+        sleep 0.1
+    done
+    deadline=$((SECONDS + 30))
+    until [ -n "$probe_pid" ] &&
+        [ -n "$(xdotool search --onlyvisible --classname '^mistero-probe$' 2>/dev/null)" ]; do
+        [ $SECONDS -lt $deadline ] || fail "openbox shows no window: $(cat "$work/openbox.log")"
+        if [ -z "$probe_pid" ] || [ $SECONDS -ge "$probe_until" ]; then
+            [ -z "$probe_pid" ] || kill "$probe_pid" 2>/dev/null || true
+            xmessage -name mistero-probe "probe" >/dev/null 2>&1 &
+            probe_pid=$!
+            probe_until=$((SECONDS + 3))
+        fi
+        sleep 0.1
+    done
+    kill "$probe_pid"
+    wait "$probe_pid" 2>/dev/null || true
+    probe_pid=""
 }
 
 # keys KEY...: real key presses, named as X names them, a little time between.

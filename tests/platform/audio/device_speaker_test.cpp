@@ -360,6 +360,10 @@ class DeviceSpeakerTest : public ::testing::Test {
     std::unique_ptr<DeviceSpeaker> speaker_;  // last: gone before what it uses
 };
 
+// The same, for the tests that bound a call's time on the wall clock, which a loaded machine can
+// stretch: named RealTime, so that they run with make test and not in make check.
+class DeviceSpeakerRealTimeTest : public DeviceSpeakerTest {};
+
 // The tone at 3 s finds the device closed since the idle second after the first tone: it opens
 // again, and the tone sounds a latency after its moment in the new stream, which starts, as the
 // old one ended, at rest.
@@ -550,7 +554,7 @@ TEST_F(DeviceSpeakerTest, NextStreamDoesNotTakeAnOldEpochAgain) {
 
 // A hush or a silence while the device is closed has nothing to stop: it opens nothing, returns
 // at once, and the next tone plays as usual.
-TEST_F(DeviceSpeakerTest, HushWhileClosedOpensNothing) {
+TEST_F(DeviceSpeakerRealTimeTest, HushWhileClosedOpensNothing) {
     Make();
     RunTo(1000);
     ASSERT_EQ(speaker_->CurrentState(), State::Closed);
@@ -579,7 +583,7 @@ TEST_F(DeviceSpeakerTest, HushWhileClosedOpensNothing) {
 // will never come; closing the device is the hush. The median of a few ends keeps a loaded
 // machine's odd late wake-up out of the figure, which a wait for the acknowledgement would put
 // above 100 ms every time.
-TEST_F(DeviceSpeakerTest, EndWithTheCallbackStoppedWaitsForNoAcknowledgement) {
+TEST_F(DeviceSpeakerRealTimeTest, EndWithTheCallbackStoppedWaitsForNoAcknowledgement) {
     constexpr int Ends = 5;
     std::array<double, Ends> took{};
     for (int i = 0; i < Ends; ++i) {
@@ -736,11 +740,11 @@ struct HeldCase {
     std::vector<std::string> calls;
 };
 
-class SpeakerEndWhileHeldTest : public ::testing::TestWithParam<HeldCase> {};
+class SpeakerEndWhileHeldRealTimeTest : public ::testing::TestWithParam<HeldCase> {};
 
 // The speaker ends while its thread is held inside the device: the end comes at once all the
 // same, and the thread, once the device lets it go, closes what opened and frees the device.
-TEST_P(SpeakerEndWhileHeldTest, EndsAtOnceAndLeavesTheDeviceToCloseLater) {
+TEST_P(SpeakerEndWhileHeldRealTimeTest, EndsAtOnceAndLeavesTheDeviceToCloseLater) {
     const HeldCase& c = GetParam();
     auto held = std::make_shared<HeldCall>(c.what);
     auto speaker = std::make_unique<DeviceSpeaker>(std::make_unique<HoldingDevice>(held),
@@ -767,7 +771,7 @@ TEST_P(SpeakerEndWhileHeldTest, EndsAtOnceAndLeavesTheDeviceToCloseLater) {
     EXPECT_FALSE(SpeakerThreadLeftRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, SpeakerEndWhileHeldTest,
+INSTANTIATE_TEST_SUITE_P(Calls, SpeakerEndWhileHeldRealTimeTest,
                          ::testing::Values(HeldCase{"open", {"open", "close"}},
                                            HeldCase{"close", {"open", "start", "close"}}),
                          mistero::testing::CaseName{});

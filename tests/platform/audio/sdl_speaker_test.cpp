@@ -1,7 +1,8 @@
 // The speaker on SDL's audio drivers without a sound card: the disk driver, paced in real time,
 // records what a device would play; the dummy driver's device is closed when idle and opened
 // again for a tone; a driver that does not exist leaves the speaker silent. Nothing may reach the
-// terminal in any case.
+// terminal in any case. Each runs on real devices and the wall clock: named RealTime, so that
+// they run with make test and not in make check.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
@@ -51,6 +52,54 @@ using State = DeviceSpeaker::State;
 std::unique_ptr<DeviceSpeaker> SdlSpeaker() {
     return std::make_unique<DeviceSpeaker>(MakeSdlAudioDevice(), std::make_unique<SteadyTimer>());
 }
+
+// Each buffer the device asked for: when, and how many frames.
+struct Buffer {
+    std::int64_t atNs = 0;
+    std::int64_t frames = 0;
+};
+
+// The most any buffer came behind real time, in ms, on the clock's mapping at the first one; the
+// renderer's own lag is never more (it takes some back while idle).
+double WorstLagMs(const std::vector<Buffer>& buffers, int sampleRate) {
+    double worst = 0.0;
+    std::int64_t position = 0;
+    for (const Buffer& buffer : buffers) {
+        const double elapsedMs = static_cast<double>(buffer.atNs - buffers.front().atNs) / 1e6;
+        worst = std::max(worst, elapsedMs - static_cast<double>(position) * 1000.0 / sampleRate);
+        position += buffer.frames;
+    }
+    return worst;
+}
+
+// SDL's device with every buffer it asks for written down (the first MaxBuffers of them), so
+// that a test sees when the device thread was late.
+class RecordedDevice final : public AudioDevice, AudioSink {
+  public:
+    static constexpr std::size_t MaxBuffers = 4096;
+
+    explicit RecordedDevice(std::vector<Buffer>& buffers)
+        : device_(MakeSdlAudioDevice()), buffers_(buffers) {
+        buffers_.reserve(MaxBuffers);
+    }
+    std::optional<Format> Open(AudioSink& sink, const std::stop_token& stop) override {
+        sink_ = &sink;
+        return device_->Open(*this, stop);
+    }
+    void Start() override { device_->Start(); }
+    void Close() override { device_->Close(); }
+    void Render(std::span<float> out, std::int64_t nowNs) override {
+        if (buffers_.size() < MaxBuffers) {
+            buffers_.push_back({nowNs, static_cast<std::int64_t>(out.size())});
+        }
+        sink_->Render(out, nowNs);
+    }
+
+  private:
+    std::unique_ptr<AudioDevice> device_;
+    std::vector<Buffer>& buffers_;
+    AudioSink* sink_ = nullptr;
+};
 
 Millis NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -194,7 +243,7 @@ void PostAhead(Speaker& speaker, std::span<const ToneStep> steps, Millis start) 
 
 // The title tune through the disk driver, paced at one 10 ms buffer every 10 ms, read back from
 // the file it writes.
-TEST(SdlSpeakerTest, DiskDevicePlaysTheTitleTuneOnItsTimeline) {
+TEST(SdlSpeakerRealTimeTest, DiskDevicePlaysTheTitleTuneOnItsTimeline) {
     char path[] = "/tmp/mistero-disk-audio-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -207,8 +256,10 @@ TEST(SdlSpeakerTest, DiskDevicePlaysTheTitleTuneOnItsTimeline) {
     State state;
     DeviceSpeaker::Device device;
     Millis opened = 0, closed = 0, start = 0;
+    std::vector<Buffer> buffers;
     {
-        const std::unique_ptr<DeviceSpeaker> speaker = SdlSpeaker();
+        const auto speaker = std::make_unique<DeviceSpeaker>(
+            std::make_unique<RecordedDevice>(buffers), std::make_unique<SteadyTimer>());
         state = speaker->WaitUntilSettled(5s);
         opened = NowMs();
         device = speaker->OpenDevice();
@@ -230,15 +281,18 @@ TEST(SdlSpeakerTest, DiskDevicePlaysTheTitleTuneOnItsTimeline) {
     std::remove(path);
     const int rate = device.sampleRate;
     // SDL's disk driver sleeps a fixed time after each buffer, so it runs behind real time, and
-    // far behind on a loaded machine. A lag past the renderer's CatchUpMs is caught up at once,
-    // as it must be for a stalled device, and then the steps cannot be measured here.
+    // far behind on a loaded machine. A lag past the renderer's CatchUpMs, at any one buffer, is
+    // caught up at once, as it must be for a stalled device, and then the steps cannot be
+    // measured here. (The lag over the whole run hides a stall that the buffers after it do not
+    // make up.)
+    ASSERT_LT(buffers.size(), RecordedDevice::MaxBuffers);
+    const double lagMs = WorstLagMs(buffers, rate);
+    if (lagMs > ToneRenderer::CatchUpMs * 0.9) {
+        GTEST_SKIP() << "a buffer of the disk driver came " << lagMs
+                     << " ms behind real time: too loaded a machine to time the tune";
+    }
     const double samplesPerMs =
         static_cast<double>(samples.size()) / static_cast<double>(closed - opened);
-    const double lagMs = 4825.0 * (1.0 - samplesPerMs * 1000.0 / rate);
-    if (lagMs > ToneRenderer::CatchUpMs * 0.8) {
-        GTEST_SKIP() << "the disk driver fell " << lagMs
-                     << " ms behind real time over the tune: too loaded a machine to time it";
-    }
     const MeasuredTune tune = MeasureTune(samples, rate, TitleTune);
     ASSERT_EQ(tune.problem, "");
     std::int64_t worstLength = 0;
@@ -272,7 +326,7 @@ TEST(SdlSpeakerTest, DiskDevicePlaysTheTitleTuneOnItsTimeline) {
 // The dummy driver's device, a running stream that plays nothing, closes once a second has passed
 // without a tone; the speaker's thread then sleeps without a single wake-up, and a tone opens the
 // device again.
-TEST(SdlSpeakerTest, DummyDeviceClosesWhenIdleAndOpensAgainForATone) {
+TEST(SdlSpeakerRealTimeTest, DummyDeviceClosesWhenIdleAndOpensAgainForATone) {
     const ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
     CapturedOutput output;
     State opened, idle, reopened, idleAgain;
@@ -325,7 +379,7 @@ TEST(SdlSpeakerTest, DummyDeviceClosesWhenIdleAndOpensAgainForATone) {
 }
 
 // With no driver at all, the speaker is silent, says nothing, and never holds the game up.
-TEST(SdlSpeakerTest, NoDriverLeavesASilentSpeakerThatNeverWaits) {
+TEST(SdlSpeakerRealTimeTest, NoDriverLeavesASilentSpeakerThatNeverWaits) {
     const ScopedEnvironment driver("SDL_AUDIODRIVER", "nonexistent");
     CapturedOutput output;
     State state;
@@ -356,7 +410,7 @@ TEST(SdlSpeakerTest, NoDriverLeavesASilentSpeakerThatNeverWaits) {
 
 // The drivers of this machine, tried in turn as on a player's; whatever they find, nothing is
 // printed (ALSA without a card would fill the screen with errors).
-TEST(SdlSpeakerTest, TheUsualDriversPrintNothing) {
+TEST(SdlSpeakerRealTimeTest, TheUsualDriversPrintNothing) {
     const ScopedEnvironment driver("SDL_AUDIODRIVER", std::nullopt);
     CapturedOutput output;
     State state;

@@ -152,6 +152,12 @@ TEST_P(KeptGameFileSizes, ReplacesALongerCopyWithExactlyTheNewBytes) {
     EXPECT_EQ(kept_.Fetch(), bytes) << "a good copy stays where it is";
     EXPECT_EQ(Names(folder_), std::vector<std::string>{CopyName}) << "no temporary file is left";
     EXPECT_EQ(kept_.Path(), At(CopyName));
+
+    // Written without waiting for the disk, the same way.
+    const auto unflushed = Pattern(GetParam().size / 2);
+    ASSERT_TRUE(kept_.Store(unflushed, KeptGameFile::Flush::None));
+    EXPECT_EQ(kept_.Fetch(), unflushed);
+    EXPECT_EQ(Names(folder_), std::vector<std::string>{CopyName});
 }
 
 // An empty copy is kept and given back as it is: the game's decoder rejects it, not the file.
