@@ -7,7 +7,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { test } from 'node:test';
 
-import { GamePage, heard, loudestSample, pageDir, useSession } from './lib/page_session.mjs';
+import { GamePage, heard, keepBusy, loudestSample, pageDir, useSession } from './lib/page_session.mjs';
 import { assertPlayedOnTimeline, breaksIn, titleTune } from './lib/timeline.mjs';
 
 const session = useSession();
@@ -130,23 +130,15 @@ async function titleTuneUnderLoad(busy, period) {
   const game = new GamePage(page, [], []);
   await page.goto(session.server.url);
   await page.waitForFunction(() => typeof window.misteroScreenText === 'function');
-  await game.press('x');
-  await game.waitFor('I S T E R O', 10000);
-  await game.press('Control+c');
-  await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
+  await game.breakAtTitle();
   await page.waitForFunction(() => window.misteroAudio.state() === 'suspended', null,
                              {timeout: 15000});
-  await page.evaluate(([busy, period]) => {
+  await page.evaluate(() => {
     window.misteroAudio.capture = true;
     window.tonesBefore = window.misteroTones().length;
     window.lateBefore = window.misteroAudio.late();
-    if (busy) {
-      setInterval(() => {
-        const t = performance.now();
-        while (performance.now() - t < busy) {}
-      }, period);
-    }
-  }, [busy, period]);
+  });
+  await keepBusy(page, busy, period);
   await game.press('Enter');
   await heard(page, 15000);
   // Over once its stream has stopped, a second after the tune.

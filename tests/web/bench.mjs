@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { GamePage, launch, pageDir, serve } from './lib/page_session.mjs';
+import { GamePage, keepBusy, launch, pageDir, serve } from './lib/page_session.mjs';
 import { devices, TouchPage } from './lib/touch.mjs';
 
 // --sound: only picture to sound and the sound under load.
@@ -360,9 +360,10 @@ function meterHelpers(page) {
   return page.evaluate(`window.attachMeter = ${attachMeter}; window.heardAtOutput = ${heardAtOutput};`);
 }
 
-// The end-of-turn banner painted (the frame after its screen, as the key figures take it)
-// to its jingle at the output, the page idle and the sound's stream stopped before it.
-async function bannerToJingle(route) {
+// A page of the game metered on the route it takes ('script' where the worklet is taken away
+// before the page loads): {context, page, game}, the program started. The meter's module is a
+// data: address, which the page's policy would refuse.
+async function meteredGame(route) {
   const context = await browser.newContext({viewport: {width: 720, height: 540}, bypassCSP: true});
   const page = await context.newPage();
   await page.addInitScript((hide) => {
@@ -372,6 +373,13 @@ async function bannerToJingle(route) {
   const game = new GamePage(page, [], []);
   await page.goto(server.url);
   await page.waitForFunction(() => typeof window.misteroScreenText === 'function');
+  return {context, page, game};
+}
+
+// The end-of-turn banner painted (the frame after its screen, as the key figures take it)
+// to its jingle at the output, the page idle and the sound's stream stopped before it.
+async function bannerToJingle(route) {
+  const {context, page, game} = await meteredGame(route);
   await game.press('x');
   await game.waitFor('Quanti giocatori', 12000);
   await game.press('1');
@@ -487,36 +495,19 @@ async function pictureFigures() {
 // of every period ms, metered on the route the page takes ('script' where the worklet is taken
 // away before the page loads): {breaks, outOfLine, lateHeard, late, changes}.
 async function meterTitleTune(route, busy, period) {
-  // The meter's module is a data: address, which the page's policy would refuse.
-  const context = await browser.newContext({viewport: {width: 720, height: 540}, bypassCSP: true});
-  const page = await context.newPage();
-  await page.addInitScript((hide) => {
-    window.MeterNode = window.AudioWorkletNode;
-    if (hide) delete window.AudioWorkletNode;
-  }, route === 'script');
-  const game = new GamePage(page, [], []);
-  await page.goto(server.url);
-  await page.waitForFunction(() => typeof window.misteroScreenText === 'function');
-  await game.press('x');
-  await game.waitFor('I S T E R O', 10000);
-  await game.press('Control+c');
-  await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
+  const {context, page, game} = await meteredGame(route);
+  await game.breakAtTitle();
   await page.waitForTimeout(1500);
   await meterHelpers(page);
-  const taken = await page.evaluate(async ([code, busy, period]) => {
+  const taken = await page.evaluate(async (code) => {
     const {context, node} = window.misteroAudio.output();
     await window.attachMeter([code, context, node]);
     window.tonesBefore = window.misteroTones().length;
     window.lateBefore = window.misteroAudio.late();
-    if (busy) {
-      setInterval(() => {
-        const t = performance.now();
-        while (performance.now() - t < busy) {}
-      }, period);
-    }
     return window.misteroAudio.route();
-  }, [meterSource(), busy, period]);
+  }, meterSource());
   assert.equal(taken, route);
+  await keepBusy(page, busy, period);
   await game.press('Enter');
   await game.waitFor('Quanti giocatori [1-6]', 30000);
   await page.waitForTimeout(1500);

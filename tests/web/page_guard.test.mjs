@@ -79,10 +79,7 @@ test('a policy that forbids the program\'s WebAssembly is said on the page', asy
 
 test('the log of the tests\' build starts again with each game', async () => {
   const game = await GamePage.open(session.browser, session.server.url);
-  await game.press('x');
-  await game.waitFor('I S T E R O', 10000);
-  await game.press('Control+c');
-  await game.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
+  await game.breakAtTitle();
   await game.press('Enter', '2');
   await game.waitFor('I S T E R O', 10000);
   assert.deepEqual(await game.keys(), [{extended: 0, code: 13}, {extended: 0, code: 50}]);

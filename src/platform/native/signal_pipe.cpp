@@ -36,6 +36,14 @@ bool Catch(int signal, struct sigaction* previous) {
     return sigaction(signal, &action, previous) == 0;
 }
 
+// Puts the signal's default action in place, the one before it in previous.
+bool Uncatch(int signal, struct sigaction* previous) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    return sigaction(signal, &fallback, previous) == 0;
+}
+
 }  // namespace
 
 SignalPipe::SignalPipe(std::initializer_list<int> signals) {
@@ -87,10 +95,7 @@ std::vector<int> SignalPipe::Take() {
 
 bool SignalPipe::RaiseDefault(int signal) {
     struct sigaction ours {};
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    if (sigaction(signal, &fallback, &ours) != 0) return false;
+    if (!Uncatch(signal, &ours)) return false;
     raise(signal);
     sigaction(signal, &ours, nullptr);
     return true;
@@ -103,10 +108,7 @@ bool SignalPipe::StopUnlessContinued() {
     sigset_t before;
     if (pthread_sigmask(SIG_BLOCK, &stop, &before) != 0) return false;
     struct sigaction ours {};
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    if (sigaction(SIGTSTP, &fallback, &ours) != 0) {
+    if (!Uncatch(SIGTSTP, &ours)) {
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
         return false;
     }

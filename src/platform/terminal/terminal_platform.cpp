@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "console/key_buffer.h"
+#include "console/keys.h"
 #include "console/program_exit.h"
 #include "platform/audio/speaker.h"
 #include "platform/native/signal_pipe.h"
@@ -38,7 +39,6 @@ namespace {
 
 constexpr int In = STDIN_FILENO;
 constexpr int Out = STDOUT_FILENO;
-constexpr cc_t CtrlC = 3;
 
 Charset LocaleCharset() {
     const std::string_view codeset = nl_langinfo(CODESET);
@@ -61,7 +61,7 @@ termios RawMode(termios mode) {
     // Ctrl+C comes as a key, which the decoder reads as the break: as a signal it would reach
     // the whole job, and a parent such as make would take the game's own end for its
     // interruption. A break key of the shell's other than Ctrl+C stays its signal.
-    if (mode.c_cc[VINTR] == CtrlC) mode.c_cc[VINTR] = _POSIX_VDISABLE;
+    if (mode.c_cc[VINTR] == key::CtrlC) mode.c_cc[VINTR] = _POSIX_VDISABLE;
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;

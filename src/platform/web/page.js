@@ -194,8 +194,7 @@ const MisteroPage = {
     if (show) {
       t.hidden = false;
       // Below the rows of the fullest page of keys, in the middle of the black left there.
-      var columns = Math.max(1, Math.floor(k.w / k.cell));
-      var rows = Math.ceil(T.mostKeys / columns);
+      var rows = T.fullRows(k);
       var lowest = k.y + rows * T.rowHeight(k.h, rows, k.cell);
       var free = a.y + a.h - lowest, high = t.offsetHeight;
       show = free >= high + 16;

@@ -41,6 +41,14 @@ const MisteroTouch = {
     return beside.s > under.s ? beside : under;
   },
 
+  // The columns of keys in the keys' area k, and the rows the fullest page of keys takes there.
+  columns(k) {
+    return Math.max(1, Math.floor(k.w / k.cell));
+  },
+  fullRows(k) {
+    return Math.ceil(MisteroTouch.mostKeys / MisteroTouch.columns(k));
+  },
+
   // How high a row of keys is, with its gap, when rows of them share a height.
   rowHeight(height, rows, cell) {
     return Math.max(48, Math.min(cell + 32, Math.floor(height / rows)));
@@ -52,9 +60,7 @@ const MisteroTouch = {
   grid() {
     var T = MisteroTouch, k = T.area, s = T.board.style;
     if (!k) return;
-    var columns = Math.max(1, Math.floor(k.w / k.cell));
-    var full = Math.ceil(T.mostKeys / columns);
-    var row = T.rowHeight(k.h, full, k.cell);
+    var columns = T.columns(k), row = T.rowHeight(k.h, T.fullRows(k), k.cell);
     s.left = k.x + 'px';
     s.top = k.y + 'px';
     s.width = k.w + 'px';

@@ -19,7 +19,6 @@ bool TakeNumber(std::string_view& rest, char after, int least, int most, int& va
     const std::size_t end = rest.find(after);
     if (end == std::string_view::npos || end == 0 || end > 6) return false;
     const std::string_view digits = rest.substr(0, end);
-    if (digits[0] == '+') return false;  // from_chars takes no plus sign anyway; said here
     const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc{} || stop != digits.data() + digits.size()) return false;
     if (value < least || value > most) return false;

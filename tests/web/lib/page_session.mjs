@@ -112,6 +112,15 @@ export class GamePage {
         (t) => document.getElementById('line').textContent === t, text, {timeout, polling: 50});
   }
 
+  // A game started and broken with Ctrl+C at its title: the page's line waits for Enter to
+  // start a new one.
+  async breakAtTitle() {
+    await this.press('x');
+    await this.waitFor('I S T E R O', 10000);
+    await this.press('Control+c');
+    await this.waitForLine('Partita interrotta con Ctrl+C.\nPremi Invio per una nuova partita');
+  }
+
   // Real key events, one after another, as playwright names the keys ("a", "F1", "Alt+h").
   async press(...keys) {
     for (const key of keys) await this.page.keyboard.press(key);
@@ -150,6 +159,17 @@ export class GamePage {
   close() {
     return this.page.close();
   }
+}
+
+// The page's own thread held busy for busy ms of every period ms from now on; none for 0.
+export function keepBusy(page, busy, period) {
+  return page.evaluate(([busy, period]) => {
+    if (!busy) return;
+    setInterval(() => {
+      const t = performance.now();
+      while (performance.now() - t < busy) {}
+    }, period);
+  }, [busy, period]);
 }
 
 // The loudest sample the page's speaker sent (window.misteroAudio.capture set before the
